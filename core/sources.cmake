@@ -1,0 +1,4 @@
+list(APPEND VG_CORE_SOURCES
+  editor_state.h
+  editor_state.cpp
+)

@@ -1,0 +1,2 @@
+list(APPEND VG_UI_SOURCES
+)

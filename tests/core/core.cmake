@@ -1,0 +1,2 @@
+list(APPEND VG_CORE_TESTS
+)

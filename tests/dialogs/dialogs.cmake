@@ -1,0 +1,1 @@
+# vg_add_qt_test(test_name file.cpp)
