@@ -1,0 +1,86 @@
+#include "platform/ini/settings_store.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <optional>
+
+namespace platform {
+namespace {
+
+const QString kTitle = QStringLiteral("Velqor Glyphsmith");
+const QString kRegistryRoot = QStringLiteral("Software\\Velqor Glyphsmith\\");
+
+QSettings openStore()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, kTitle, kTitle);
+}
+
+QString entry(const QString &group, const QString &key)
+{
+    return group + u'/' + key;
+}
+
+// The group that stands for a registry key, nothing for keys not ours.
+std::optional<QString> registryGroup(const QString &key)
+{
+    if (!key.startsWith(kRegistryRoot, Qt::CaseInsensitive))
+        return std::nullopt;
+    const QString group = key.mid(kRegistryRoot.size());
+    if (group.isEmpty() || group.contains(u'\\') || group.contains(u'/'))
+        return std::nullopt;
+    return group;
+}
+
+} // namespace
+
+void SettingsStore::useConfigHome(const QString &configHome)
+{
+    if (!configHome.isEmpty())
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configHome);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder());
+}
+
+QString SettingsStore::fileName()
+{
+    return openStore().fileName();
+}
+
+QString SettingsStore::folder()
+{
+    return QFileInfo(fileName()).absolutePath();
+}
+
+QString SettingsStore::getString(const QString &group, const QString &key,
+                                 const QString &fallback) const
+{
+    const QVariant v = openStore().value(entry(group, key));
+    if (!v.isValid())
+        return fallback;
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
+void SettingsStore::setString(const QString &group, const QString &key, const QString &value)
+{
+    QSettings store = openStore();
+    store.setValue(entry(group, key), value);
+    store.sync();
+}
+
+QString GetRegString(const QString &key, const QString &value)
+{
+    const auto group = registryGroup(key);
+    if (!group)
+        return {};
+    const QString text = SettingsStore().getString(*group, value);
+    const qsizetype nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.first(nul);
+}
+
+void SetRegString(const QString &key, const QString &value, const QString &data)
+{
+    if (const auto group = registryGroup(key))
+        SettingsStore().setString(*group, value, data);
+}
+
+} // namespace platform
