@@ -1,2 +1,4 @@
 list(APPEND VG_UI_SOURCES
+  app/modtrans.h
+  app/modtrans.cpp
 )

@@ -1,0 +1,221 @@
+#include "app/modtrans.h"
+
+#include "platform/ini/settings_store.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTextDocument>
+#include <QVariant>
+#include <QWidget>
+
+namespace app {
+namespace {
+
+QString g_programFolder;
+
+bool hasCaption(TextKind kind)
+{
+    return kind != TextKind::ToolTip;
+}
+
+bool hasToolTip(TextKind kind)
+{
+    // A menu item has no tool tip of its own: QAction::toolTip() would make
+    // one up from the caption.
+    return kind != TextKind::MenuItem;
+}
+
+QString captionOf(const TranslatableItem &item)
+{
+    QObject *target = item.target;
+    if (auto *action = qobject_cast<QAction *>(target))
+        return action->isSeparator() ? QStringLiteral("-") : action->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(target))
+        return button->text();
+    if (auto *frame = qobject_cast<QGroupBox *>(target))
+        return frame->title();
+    if (auto *label = qobject_cast<QLabel *>(target))
+        return label->text();
+    for (const char *property : {"text", "title"}) {
+        const QVariant v = target->property(property);
+        if (v.typeId() == QMetaType::QString)
+            return v.toString();
+    }
+    return {};
+}
+
+void setCaption(TranslatableItem &item, const QString &text)
+{
+    QObject *target = item.target;
+    if (auto *action = qobject_cast<QAction *>(target)) {
+        // A menu item captioned "-" is a separator, as at design time.
+        const bool separator = text == u"-";
+        if (action->isSeparator() != separator)
+            action->setSeparator(separator);
+        if (!separator)
+            action->setText(text);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(target)) {
+        button->setText(text);
+    } else if (auto *frame = qobject_cast<QGroupBox *>(target)) {
+        frame->setTitle(text);
+    } else if (auto *label = qobject_cast<QLabel *>(target)) {
+        label->setText(text);
+    } else {
+        for (const char *property : {"text", "title"}) {
+            if (target->property(property).typeId() == QMetaType::QString) {
+                target->setProperty(property, text);
+                break;
+            }
+        }
+    }
+}
+
+QString toolTipOf(const TranslatableItem &item)
+{
+    auto *widget = qobject_cast<QWidget *>(item.target);
+    if (!widget)
+        return {};
+    const QString shown = widget->toolTip();
+    return !item.shownToolTip.isEmpty() && shown == item.shownToolTip ? item.toolTip : shown;
+}
+
+// Qt would render a tool tip that looks like markup; a language file is
+// untrusted, so its texts are shown as written.
+QString escapedToolTip(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped()
+           + QStringLiteral("</p>");
+}
+
+void setToolTip(TranslatableItem &item, const QString &text)
+{
+    auto *widget = qobject_cast<QWidget *>(item.target);
+    if (!widget)
+        return;
+    item.toolTip = text;
+    item.shownToolTip = escapedToolTip(text);
+    widget->setToolTip(item.shownToolTip);
+}
+
+} // namespace
+
+QString TranslatableItem::key(const char *property) const
+{
+    QString k = name;
+    if (index >= 0)
+        k += u'(' + QString::number(index) + u')';
+    return k + u'.' + QLatin1StringView(property);
+}
+
+FormTexts::FormTexts(QWidget *window)
+    : m_window(window), m_section(window->objectName()), m_designCaption(window->windowTitle())
+{
+}
+
+void FormTexts::add(QWidget *control, const QString &name, int index, TextKind kind)
+{
+    if (auto *label = qobject_cast<QLabel *>(control); label && kind == TextKind::Label)
+        label->setTextFormat(Qt::PlainText);
+    TranslatableItem item{name, index, kind, control, {}, {}, {}, {}};
+    if (hasCaption(kind))
+        item.designCaption = captionOf(item);
+    if (hasToolTip(kind))
+        item.designToolTip = control->toolTip();
+    m_items.push_back(std::move(item));
+}
+
+void FormTexts::add(QAction *menuItem, const QString &name, int index)
+{
+    TranslatableItem item{name, index, TextKind::MenuItem, menuItem, {}, {}, {}, {}};
+    item.designCaption = captionOf(item);
+    m_items.push_back(std::move(item));
+}
+
+void FormTexts::add(QMenu *submenu, const QString &name, int index)
+{
+    add(submenu->menuAction(), name, index);
+}
+
+namespace MODTrans {
+
+QString LangFile;
+
+void SetProgramFolder(const QString &folder)
+{
+    g_programFolder = folder;
+}
+
+QString ProgramFolder()
+{
+    return g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
+}
+
+QString ReferenceFile()
+{
+    return ProgramFolder() + QStringLiteral("/Lang/Francais.lng");
+}
+
+void SaveFormTexts(const FormTexts &frm, const QString &file)
+{
+    std::optional<platform::IniFile> ini = platform::IniFile::open(file);
+    if (!ini)
+        return;
+    const QString section = frm.section();
+    ini->setValue(section, QStringLiteral("Form.Caption"), frm.designCaption());
+    for (const TranslatableItem &item : frm.items()) {
+        if (!item.target)
+            continue;
+        if (hasCaption(item.kind) && !item.designCaption.isEmpty())
+            ini->setValue(section, item.key("Caption"), item.designCaption);
+        if (hasToolTip(item.kind) && !item.designToolTip.isEmpty())
+            ini->setValue(section, item.key("ToolTipText"), item.designToolTip);
+    }
+    ini->saveTo(file);
+}
+
+void LoadFormTexts(FormTexts &frm, const QString &file)
+{
+    LangFile = file;
+    const std::optional<platform::IniFile> ini = platform::IniFile::open(file);
+    if (!ini)
+        return;
+    const QString section = frm.section();
+    if (QWidget *window = frm.window()) {
+        if (const auto caption = ini->find(section, QStringLiteral("Form.Caption")))
+            window->setWindowTitle(*caption);
+    }
+    for (TranslatableItem &item : frm.items()) {
+        if (!item.target)
+            continue;
+        if (hasCaption(item.kind)) {
+            const auto caption = ini->find(section, item.key("Caption"));
+            if (caption && *caption != captionOf(item))
+                setCaption(item, *caption);
+        }
+        if (hasToolTip(item.kind)) {
+            const auto toolTip = ini->find(section, item.key("ToolTipText"));
+            if (toolTip && *toolTip != toolTipOf(item))
+                setToolTip(item, *toolTip);
+        }
+    }
+}
+
+void LanguageStep(FormTexts &frm)
+{
+    const QString reference = ReferenceFile();
+    SaveFormTexts(frm, reference);
+    QCoreApplication::processEvents();
+    LangFile = platform::SettingsStore().getString(QStringLiteral("FILES"), QStringLiteral("LNG"),
+                                                   reference);
+    QCoreApplication::processEvents();
+    LoadFormTexts(frm, LangFile);
+}
+
+} // namespace MODTrans
+} // namespace app
