@@ -1,5 +1,9 @@
 #include "platform/gdi/surface.h"
 
+#include "platform/gdi/raster.h"
+
+#include <cstring>
+
 namespace platform::gdi {
 
 namespace {
@@ -37,12 +41,15 @@ Surface Surface::fromImage(const QImage &image)
     Surface s(image.width(), image.height());
     if (s.isNull())
         return s;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    // An RGB32 image is shared, not converted: the rows are copied once.
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < s.height(); ++y) {
         const auto *row = reinterpret_cast<const std::uint32_t *>(rgb.constScanLine(y));
         std::uint32_t *out = s.scanLine(y);
+        std::memcpy(out, row, std::size_t(s.width()) * 4);
+        // Qt leaves the padding byte of RGB32 unspecified; ours is 0xFF.
         for (int x = 0; x < s.width(); ++x)
-            out[x] = row[x] | 0xFF000000u;
+            out[x] |= detail::kAlpha;
     }
     return s;
 }
@@ -81,7 +88,7 @@ bool setPixel(Surface &s, int x, int y, Colour c)
 {
     if (x < 0 || y < 0 || x >= s.width() || y >= s.height())
         return false;
-    s.scanLine(y)[x] = toQRgb(c);
+    s.scanLine(y)[x] = detail::pixelOf(s, c);
     return true;
 }
 

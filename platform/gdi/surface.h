@@ -40,7 +40,14 @@ struct Rect {
 
 enum class BkMode { Transparent = 1, Opaque = 2 };
 enum class StretchMode { BlackOnWhite = 1, WhiteOnBlack = 2, ColorOnColor = 3, Halftone = 4 };
+// How pens and the brush of a shape combine with the surface (GDI's binary
+// raster operation codes): CopyPen paints their colour, Not inverts every
+// pixel they touch, so drawing the same figure twice restores the surface.
+enum class DrawMode { CopyPen = 13, Not = 6 };
 
+// One pixel wide. A dotted pen draws every other pixel, starting with the
+// first pixel of a line; a dashed pen 18 pixels on, 6 off. The gaps are
+// always left alone, whatever the background mode.
 enum class PenStyle { Solid = 0, Dash = 1, Dot = 2, Null = 5 };
 struct Pen {
     PenStyle style = PenStyle::Solid;
@@ -118,6 +125,9 @@ public:
     Brush brush = Brush::solid(kWhite);
     Point brushOrigin{0, 0};
     Point penPosition{0, 0};
+    DrawMode drawMode = DrawMode::CopyPen;
+    // Resolves colours with bit 31 set; empty means the classic scheme.
+    SystemColourTable systemColours;
 
 private:
     int m_width = 0;
@@ -159,7 +169,12 @@ void invertRect(Surface &s, const Rect &r);
 // Bit transfers. Same-surface transfers behave as if the source was copied
 // first. Colour to mono: 1 where the pixel equals the source's background
 // colour. Mono to colour: 1 becomes the destination's background colour,
-// 0 its text colour. The pattern is the destination's current brush.
+// 0 its text colour. The pattern is the destination's current brush (a
+// mono destination has none: its pattern is white, GDI's default brush).
+// Pixels whose source lies outside the source surface are left alone.
+// They answer false for a negative width or height, true otherwise (also
+// when everything was clipped away). A raster operation that uses the
+// pattern does nothing with a hollow brush.
 bool bitBlt(Surface &dst, int x, int y, int w, int h, const Surface &src, int sx, int sy, Rop rop);
 bool bitBlt(Surface &dst, int x, int y, int w, int h, const MonoSurface &src, int sx, int sy, Rop rop);
 bool bitBlt(MonoSurface &dst, int x, int y, int w, int h, const Surface &src, int sx, int sy, Rop rop);
@@ -167,10 +182,21 @@ bool bitBlt(MonoSurface &dst, int x, int y, int w, int h, const MonoSurface &src
 bool patBlt(Surface &dst, int x, int y, int w, int h, Rop rop);
 
 // Negative extents mirror; the destination's stretch mode decides how a
-// shrink combines pixels.
+// shrink combines pixels. An extent runs from its origin pixel included:
+// from (31, 0) with width -32 covers columns 31 down to 0. Destination
+// pixels that would read outside the source surface are left alone.
+// Answers false when an extent is 0.
 bool stretchBlt(Surface &dst, int x, int y, int w, int h, const Surface &src, int sx, int sy, int sw, int sh, Rop rop);
 
-// Lines and shapes with the surface's pen and brush.
+// Lines and shapes with the surface's pen and brush, in its draw mode (which
+// also applies to the brush of a shape, as in GDI). A shape's corners may
+// come in any order. Ellipses: a pixel is inside when its centre lies in
+// the ellipse inscribed in the region, and the middle row and column always
+// reach the region's edges, so the shape touches all four sides. Ellipse
+// and rounded-rectangle coordinates beyond +-2^27 (GDI's own limit) draw
+// nothing. Dotted outlines of shapes light the pixels whose distance from
+// the region's top-left corner (dx + dy) is even, which is the dot pattern
+// running round a rectangle; a dashed pen draws shapes solid.
 void moveTo(Surface &s, int x, int y);
 void lineTo(Surface &s, int x, int y); // the end point is not drawn
 void rectangle(Surface &s, int left, int top, int right, int bottom);

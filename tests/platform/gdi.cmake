@@ -1,2 +1,5 @@
 list(APPEND VG_PLATFORM_TESTS
+  platform/gdi/gdi_pictures.h
+  platform/gdi/surface_test.cpp
+  platform/gdi/blit_test.cpp
 )
