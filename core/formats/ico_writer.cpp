@@ -1,0 +1,180 @@
+#include "core/formats/ico_writer.h"
+
+#include "core/formats/bytes.h"
+#include "core/palette.h"
+
+#include <array>
+
+namespace core::formats {
+
+namespace {
+
+constexpr int kSide = 32;
+constexpr std::uint32_t kWhitePixel = 0x00FFFFFFu;
+
+struct DepthLayout {
+    int bitCount;
+    std::uint8_t colorCount;
+    std::uint32_t sizeImage;
+    std::uint32_t clrUsed;
+    std::size_t tableBytes;
+    std::size_t imageBytes;
+};
+
+constexpr DepthLayout layoutOf(int bitCount)
+{
+    switch (bitCount) {
+    case 1: return {1, 0, 128, 0, 8, 128};
+    case 4: return {4, 16, 512 + 128, 0, 64, 512};
+    case 8: return {8, 0, 1024 + 128, 256, 1024, 1024};
+    case 24: return {24, 0, 3072 + 128, 1, 4, 3072};
+    default: return {0, 0, 0, 0, 0, 0};
+    }
+}
+
+constexpr std::size_t kHeaderBytes = 22;
+constexpr std::size_t kInfoBytes = 40;
+constexpr std::size_t kMaskBytes = 128;
+
+// The colour image is that of the picture with white made black: in an
+// icon a masked pixel must be black so that AND-then-XOR shows the screen.
+Surface blackForWhite(const Surface &picture)
+{
+    Surface copy(kSide, kSide);
+    const std::uint32_t *in = picture.bits();
+    std::uint32_t *out = copy.bits();
+    for (int p = 0; p < kSide * kSide; ++p)
+        out[p] = (in[p] & 0x00FFFFFFu) == kWhitePixel ? 0xFF000000u : in[p];
+    return copy;
+}
+
+void writeTable(std::uint8_t *out, std::span<const platform::gdi::RgbQuad> table)
+{
+    for (const auto &q : table) {
+        *out++ = q.blue;
+        *out++ = q.green;
+        *out++ = q.red;
+        *out++ = q.reserved;
+    }
+}
+
+} // namespace
+
+void makeIconMask(const Surface &picture, std::span<std::uint8_t, 128> MaskBits)
+{
+    for (int y = 0; y < kSide; ++y) {
+        const std::uint32_t *row = picture.scanLine(y);
+        std::uint8_t *out = MaskBits.data() + std::size_t(kSide - 1 - y) * 4;
+        for (int byte = 0; byte < 4; ++byte) {
+            unsigned bits = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                bits = (bits << 1) | ((row[byte * 8 + bit] & 0x00FFFFFFu) == kWhitePixel ? 1u : 0u);
+            out[byte] = std::uint8_t(bits);
+        }
+    }
+}
+
+std::vector<std::uint8_t> encodeIcon(const Surface &hdc, int BitCount, std::uint8_t Option)
+{
+    const DepthLayout layout = layoutOf(BitCount);
+    if (layout.bitCount == 0 || hdc.width() != kSide || hdc.height() != kSide)
+        return {};
+
+    const std::size_t total = kHeaderBytes + kInfoBytes + layout.tableBytes + layout.imageBytes + kMaskBytes;
+    std::vector<std::uint8_t> out;
+    out.reserve(total);
+    ByteWriter w(out);
+    // ICONDIR and its one ICONDIRENTRY. Planes and bit count stay 0: the
+    // image header carries the depth, and a cursor puts its hotspot here.
+    w.u16(0);
+    w.u16(1);
+    w.u16(1);
+    w.u8(kSide);
+    w.u8(kSide);
+    w.u8(layout.colorCount);
+    w.u8(0);
+    w.u16(0);
+    w.u16(0);
+    w.u32(std::uint32_t(total - kHeaderBytes));
+    w.u32(kHeaderBytes);
+    // BITMAPINFOHEADER: the height counts the colour image and the mask.
+    w.u32(kInfoBytes);
+    w.i32(kSide);
+    w.i32(2 * kSide);
+    w.u16(1);
+    w.u16(unsigned(BitCount));
+    w.u32(0);
+    w.u32(layout.sizeImage);
+    w.i32(0);
+    w.i32(0);
+    w.u32(layout.clrUsed);
+    w.u32(0);
+    out.resize(total, 0);
+
+    std::uint8_t *table = out.data() + kHeaderBytes + kInfoBytes;
+    const std::span<std::uint8_t> image(table + layout.tableBytes, layout.imageBytes);
+    const Surface copy = blackForWhite(hdc);
+    std::array<platform::gdi::RgbQuad, 256> palette{};
+    if (BitCount == 8 && (Option & 3) != 0) {
+        std::span<std::uint8_t, 1024> indices(image.data(), 1024);
+        if (Option & 1)
+            QuantizeHigh(indices, copy, palette);
+        else
+            QuantizeExtreme(indices, copy, palette);
+        writeTable(table, palette);
+    } else {
+        int depth = BitCount;
+        GetDIBitsAndPalette(image, depth, copy, palette);
+        if (BitCount == 24) {
+            // One table entry although the colours are direct: biClrUsed = 1
+            // announces it and readers skip these four bytes.
+            std::fill(table, table + 4, std::uint8_t(0x20));
+        } else {
+            writeTable(table, std::span(palette).first(layout.tableBytes / 4));
+        }
+    }
+    makeIconMask(hdc, std::span<std::uint8_t, 128>(out.data() + total - kMaskBytes, kMaskBytes));
+    return out;
+}
+
+std::vector<std::uint8_t> iconToCursor(std::span<const std::uint8_t> icon, std::int16_t HotSpotX,
+                                       std::int16_t HotSpotY)
+{
+    std::vector<std::uint8_t> cursor(icon.begin(), icon.end());
+    if (cursor.size() < kHeaderBytes)
+        return {};
+    auto put16 = [&](std::size_t at, unsigned v) {
+        cursor[at] = std::uint8_t(v & 0xFF);
+        cursor[at + 1] = std::uint8_t((v >> 8) & 0xFF);
+    };
+    put16(2, 2);
+    put16(10, std::uint16_t(HotSpotX));
+    put16(12, std::uint16_t(HotSpotY));
+    return cursor;
+}
+
+namespace {
+platform::WriteResult badDepth()
+{
+    return {false, QStringLiteral("Profondeur de couleur non prise en charge")};
+}
+} // namespace
+
+platform::WriteResult WriteIconFile(const QString &FileName, const Surface &hdc, int BitCount, std::uint8_t Option)
+{
+    const auto bytes = encodeIcon(hdc, BitCount, Option);
+    if (bytes.empty())
+        return badDepth();
+    return platform::writeFileAtomically(FileName, bytes);
+}
+
+platform::WriteResult WriteCursorFile(const QString &FileName, const Surface &hdc, int BitCount,
+                                      std::uint8_t Option, std::int16_t HotSpotX, std::int16_t HotSpotY)
+{
+    const auto bytes = encodeIcon(hdc, BitCount, Option);
+    if (bytes.empty())
+        return badDepth();
+    return platform::writeFileAtomically(FileName, iconToCursor(bytes, HotSpotX, HotSpotY));
+}
+
+} // namespace core::formats

@@ -1,0 +1,206 @@
+#include "core/palette.h"
+
+#include "platform/gdi/dib.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace core {
+
+namespace {
+
+constexpr int kSide = 32;
+constexpr int kPixels = kSide * kSide;
+
+std::uint32_t rgbKey(std::uint32_t px) { return px & 0x00FFFFFFu; }
+
+// Position of picture pixel p (reading order) in a bottom-up index buffer.
+constexpr int bottomUp(int p) { return (kSide - 1 - p / kSide) * kSide + p % kSide; }
+
+bool is32x32(const Surface &s) { return s.width() == kSide && s.height() == kSide; }
+
+RgbQuad toQuad(std::uint32_t px)
+{
+    return RgbQuad{std::uint8_t(px), std::uint8_t(px >> 8), std::uint8_t(px >> 16), 0};
+}
+
+// Colour -> palette position, for at most 256 distinct colours among 1024
+// pixels; open addressing over 2048 slots keeps probes short.
+class ColourIndex {
+public:
+    ColourIndex() { m_keys.fill(kEmpty); }
+    // The index stored for the colour, or -1.
+    int find(std::uint32_t key) const
+    {
+        for (std::uint32_t i = hash(key);; i = (i + 1) & kMask) {
+            if (m_keys[i] == kEmpty)
+                return -1;
+            if (m_keys[i] == key)
+                return m_values[i];
+        }
+    }
+    void insert(std::uint32_t key, int index)
+    {
+        std::uint32_t i = hash(key);
+        while (m_keys[i] != kEmpty)
+            i = (i + 1) & kMask;
+        m_keys[i] = key;
+        m_values[i] = std::uint8_t(index);
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu; // no colour has a top byte
+    static constexpr std::uint32_t kMask = 2047;
+    static std::uint32_t hash(std::uint32_t key) { return (key * 2654435761u) >> 21; }
+    std::array<std::uint32_t, 2048> m_keys;
+    std::array<std::uint8_t, 2048> m_values;
+};
+
+} // namespace
+
+bool GetDIBitsAndPalette(std::span<std::uint8_t> Bits, int &BitCount, const Surface &hbm, std::span<RgbQuad> Palette)
+{
+    bool topDown = false;
+    int depth = BitCount;
+    if (depth > 50) {
+        depth -= 50;
+        topDown = true;
+    }
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 24)
+        return false;
+    BitCount = depth;
+    return platform::gdi::getDIBitsInto(hbm, depth, topDown, Bits, Palette);
+}
+
+void QuantizeHigh(std::span<std::uint8_t, 1024> Bits, const Surface &hbm, std::span<RgbQuad, 256> Palette)
+{
+    if (!is32x32(hbm))
+        return;
+    // Found colours beyond the 256th are never stored: their pixels keep
+    // index 0, the zero the buffer starts with.
+    ColourIndex found;
+    int count = 0;
+    for (int p = 0; p < kPixels; ++p) {
+        const std::uint32_t px = hbm.bits()[p];
+        const std::uint32_t key = rgbKey(px);
+        int index = found.find(key);
+        if (index < 0) {
+            if (count >= 256)
+                continue;
+            index = count++;
+            found.insert(key, index);
+            const RgbQuad q = toQuad(px);
+            Palette[std::size_t(index)].blue = q.blue;
+            Palette[std::size_t(index)].green = q.green;
+            Palette[std::size_t(index)].red = q.red;
+        }
+        Bits[std::size_t(bottomUp(p))] = std::uint8_t(index);
+    }
+}
+
+namespace {
+
+// The entry channels laid out one array per channel, so the sums of one
+// search over all 256 entries vectorise.
+struct PaletteColumns {
+    alignas(32) std::array<std::int16_t, 256> r{}, g{}, b{};
+    explicit PaletteColumns(std::span<const RgbQuad, 256> palette)
+    {
+        for (std::size_t i = 0; i < 256; ++i) {
+            r[i] = palette[i].red;
+            g[i] = palette[i].green;
+            b[i] = palette[i].blue;
+        }
+    }
+};
+
+int crosswise(const PaletteColumns &c, std::size_t i, int red, int green, int blue)
+{
+    return std::abs(green - c.r[i]) + std::abs(blue - c.g[i]) + std::abs(red - c.b[i]);
+}
+
+std::uint8_t nearest(const PaletteColumns &c, int red, int green, int blue)
+{
+    alignas(32) std::array<std::int16_t, 256> sums;
+    const std::int16_t R = std::int16_t(red), G = std::int16_t(green), B = std::int16_t(blue);
+    for (std::size_t i = 0; i < 256; ++i) {
+        const std::int16_t dg = std::int16_t(G > c.g[i] ? G - c.g[i] : c.g[i] - G);
+        const std::int16_t dr = std::int16_t(R > c.r[i] ? R - c.r[i] : c.r[i] - R);
+        const std::int16_t db = std::int16_t(B > c.b[i] ? B - c.b[i] : c.b[i] - B);
+        sums[i] = std::int16_t(dg + dr + db);
+    }
+    std::int16_t least = sums[0];
+    for (std::size_t i = 1; i < 256; ++i)
+        least = sums[i] < least ? sums[i] : least;
+    // Scanning in order, the best becomes the first entry at the least sum;
+    // later entries at that sum win only with a strictly smaller crosswise sum.
+    std::size_t best = 0;
+    while (sums[best] != least)
+        ++best;
+    int bestCross = crosswise(c, best, red, green, blue);
+    for (std::size_t i = best + 1; i < 256; ++i) {
+        if (sums[i] != least)
+            continue;
+        const int cross = crosswise(c, i, red, green, blue);
+        if (cross < bestCross) {
+            best = i;
+            bestCross = cross;
+        }
+    }
+    return std::uint8_t(best);
+}
+
+} // namespace
+
+std::uint8_t FindNearestPaletteIndex(std::span<const RgbQuad, 256> Palette, std::uint8_t red, std::uint8_t green,
+                                     std::uint8_t blue)
+{
+    return nearest(PaletteColumns(Palette), red, green, blue);
+}
+
+void QuantizeExtreme(std::span<std::uint8_t, 1024> Bits, const Surface &hbm, std::span<RgbQuad, 256> Palette)
+{
+    if (!is32x32(hbm))
+        return;
+    const std::uint32_t *pixels = hbm.bits();
+
+    // Gather: four interleaved passes, so the palette samples the whole
+    // picture before a busy top fills it.
+    ColourIndex gathered;
+    int count = 0;
+    for (int pass = 0; pass < 4 && count < 256; ++pass) {
+        for (int p = pass; p < kPixels && count < 256; p += 4) {
+            const std::uint32_t key = rgbKey(pixels[p]);
+            if (gathered.find(key) >= 0)
+                continue;
+            gathered.insert(key, count);
+            const RgbQuad q = toQuad(pixels[p]);
+            Palette[std::size_t(count)].blue = q.blue;
+            Palette[std::size_t(count)].green = q.green;
+            Palette[std::size_t(count)].red = q.red;
+            ++count;
+        }
+    }
+
+    // Map. A gathered colour is its own nearest entry: gathered colours are
+    // distinct, and the black entries never gathered come after them and
+    // lose the tie. Only colours left out of a full palette need the search,
+    // once per distinct colour.
+    const PaletteColumns columns{std::span<const RgbQuad, 256>(Palette)};
+    ColourIndex searched;
+    for (int p = 0; p < kPixels; ++p) {
+        const std::uint32_t px = pixels[p];
+        const std::uint32_t key = rgbKey(px);
+        int index = gathered.find(key);
+        if (index < 0) {
+            index = searched.find(key);
+            if (index < 0) {
+                index = nearest(columns, int((px >> 16) & 0xFF), int((px >> 8) & 0xFF), int(px & 0xFF));
+                searched.insert(key, index);
+            }
+        }
+        Bits[std::size_t(bottomUp(p))] = std::uint8_t(index);
+    }
+}
+
+} // namespace core

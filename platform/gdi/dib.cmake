@@ -1,0 +1,4 @@
+list(APPEND VG_PLATFORM_SOURCES
+  gdi/dib.h
+  gdi/dib.cpp
+)
