@@ -1,0 +1,1 @@
+vg_add_bench(bench_lang bench_lang.cpp)
