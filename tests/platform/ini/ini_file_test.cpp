@@ -134,6 +134,18 @@ TEST(IniReadFile, ThreeHundredCharactersGiveTheFirst254)
     EXPECT_EQ(v.back(), u'Y');
 }
 
+// The default is the caller's current text: when the file lacks the key it
+// comes back whole, so that a missing key changes nothing.
+TEST(IniReadFile, DefaultComesBackWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.lng");
+    writeFile(path, "[a]\r\nj=1\r\n");
+    const QString current = QString(300, u'x') + u"  "_s;
+    EXPECT_EQ(ReadIniValue(path, "a", "k", current), current);
+    EXPECT_EQ(ReadIniValue(dir.filePath("missing.lng"), "a", "k", current), current);
+}
+
 // Files that must not be read give the default, and at once: /dev/zero
 // would never end, a FIFO would block the open.
 TEST(IniReadFile, OnlyRegularFilesUpTo1MiB)
