@@ -1,4 +1,8 @@
 list(APPEND VG_CORE_SOURCES
   editor_state.h
   editor_state.cpp
+  palette.h
+  palette.cpp
+  blits.h
+  blits.cpp
 )

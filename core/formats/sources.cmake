@@ -1,2 +1,13 @@
 list(APPEND VG_CORE_SOURCES
+  formats/bytes.h
+  formats/ico_writer.h
+  formats/ico_writer.cpp
+  formats/bmp_writer.h
+  formats/bmp_writer.cpp
+  formats/pcx_writer.h
+  formats/pcx_writer.cpp
+)
+list(APPEND VG_CORE_SOURCES
+  formats/ico_reader.h
+  formats/ico_reader.cpp
 )

@@ -1,2 +1,3 @@
 list(APPEND VG_CORE_TESTS
+  core/palette_test.cpp
 )

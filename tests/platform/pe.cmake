@@ -1,2 +1,3 @@
 list(APPEND VG_PLATFORM_TESTS
+  platform/dib_test.cpp
 )

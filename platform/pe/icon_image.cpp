@@ -1,0 +1,256 @@
+#include "platform/pe/icon_image.h"
+
+#include <QImage>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::pe {
+
+namespace {
+
+constexpr int kTarget = 32;
+
+std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
+std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return std::uint32_t(le16(b, at)) | (std::uint32_t(le16(b, at + 2)) << 16);
+}
+
+bool isPng(std::span<const std::uint8_t> data)
+{
+    static constexpr std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return data.size() >= 8 && std::memcmp(data.data(), sig, 8) == 0;
+}
+
+struct Entry {
+    int width;
+    int height;
+    int depth;
+    std::uint32_t size;
+    std::uint32_t offset;
+};
+
+// The image's own depth: the directory's is 0 in many files and holds the
+// hotspot in cursors.
+int imageDepth(std::span<const std::uint8_t> file, std::uint32_t offset)
+{
+    if (std::uint64_t(offset) + 40 > file.size())
+        return 0;
+    const auto image = file.subspan(offset);
+    if (isPng(image))
+        return 32;
+    if (le32(image, 0) < 40)
+        return 0;
+    return le16(image, 14);
+}
+
+std::optional<std::vector<Entry>> readDirectory(std::span<const std::uint8_t> file)
+{
+    if (!looksLikeIconFile(file))
+        return std::nullopt;
+    const int count = le16(file, 4);
+    const bool cursor = le16(file, 2) == 2;
+    std::vector<Entry> entries;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t at = 6 + std::size_t(i) * 16;
+        Entry e;
+        e.width = file[at] == 0 ? 256 : file[at];
+        e.height = file[at + 1] == 0 ? 256 : file[at + 1];
+        e.size = le32(file, at + 8);
+        e.offset = le32(file, at + 12);
+        const int listed = cursor ? 0 : le16(file, at + 6);
+        e.depth = listed != 0 ? listed : imageDepth(file, e.offset);
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+std::uint32_t argb(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 0xFF)
+{
+    return (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
+}
+
+std::optional<IconImage> decodePng(std::span<const std::uint8_t> data)
+{
+    QImage img = QImage::fromData(data.data(), int(data.size()), "PNG");
+    if (img.isNull() || img.width() > kMaxIconSide || img.height() > kMaxIconSide)
+        return std::nullopt;
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    IconImage out;
+    out.width = img.width();
+    out.height = img.height();
+    out.hasAlpha = true;
+    out.pixels.resize(std::size_t(out.width) * std::size_t(out.height));
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(out.pixels.data() + std::size_t(y) * std::size_t(out.width), img.constScanLine(y),
+                    std::size_t(out.width) * 4);
+    return out;
+}
+
+std::optional<IconImage> decodeBitmap(std::span<const std::uint8_t> data)
+{
+    if (data.size() < 40)
+        return std::nullopt;
+    const std::uint32_t headerSize = le32(data, 0);
+    const std::int32_t width = std::int32_t(le32(data, 4));
+    const std::int32_t height2 = std::int32_t(le32(data, 8));
+    const int depth = le16(data, 14);
+    const std::uint32_t compression = le32(data, 16);
+    const std::uint32_t clrUsed = le32(data, 32);
+    if (headerSize < 40 || headerSize > data.size() || width <= 0 || width > kMaxIconSide || height2 <= 0
+        || height2 > 2 * kMaxIconSide || height2 % 2 != 0)
+        return std::nullopt;
+    // BI_RGB only, and BI_BITFIELDS at 16 and 32 bits read as the usual masks.
+    if (!(compression == 0 || (compression == 3 && (depth == 16 || depth == 32))))
+        return std::nullopt;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32)
+        return std::nullopt;
+    const int height = height2 / 2;
+    std::uint64_t tableEntries = depth <= 8 ? (clrUsed != 0 ? clrUsed : (1u << depth)) : clrUsed;
+    if (tableEntries > 256)
+        return std::nullopt;
+    std::uint64_t tableOffset = headerSize + (compression == 3 && headerSize == 40 ? 12 : 0);
+    const std::uint64_t stride = ((std::uint64_t(width) * std::uint64_t(depth) + 31) / 32) * 4;
+    const std::uint64_t maskStride = ((std::uint64_t(width) + 31) / 32) * 4;
+    const std::uint64_t colourAt = tableOffset + 4 * tableEntries;
+    const std::uint64_t maskAt = colourAt + stride * std::uint64_t(height);
+    const bool hasMaskData = maskAt + maskStride * std::uint64_t(height) <= data.size();
+    if (maskAt > data.size() || (depth != 32 && !hasMaskData))
+        return std::nullopt;
+
+    std::vector<std::uint32_t> table(256, argb(0, 0, 0));
+    for (std::uint64_t i = 0; i < tableEntries && i < 256; ++i) {
+        const std::size_t at = std::size_t(tableOffset + 4 * i);
+        table[std::size_t(i)] = argb(data[at + 2], data[at + 1], data[at]);
+    }
+
+    IconImage out;
+    out.width = width;
+    out.height = height;
+    out.hasAlpha = depth == 32;
+    out.pixels.resize(std::size_t(width) * std::size_t(height));
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t *in = data.data() + colourAt + stride * std::uint64_t(row);
+        std::uint32_t *px = out.pixels.data() + std::size_t(height - 1 - row) * std::size_t(width);
+        for (int x = 0; x < width; ++x) {
+            switch (depth) {
+            case 1: px[x] = table[(in[x / 8] >> (7 - (x & 7))) & 1]; break;
+            case 4: px[x] = table[(in[x / 2] >> ((x & 1) ? 0 : 4)) & 0xF]; break;
+            case 8: px[x] = table[in[x]]; break;
+            case 16: {
+                const unsigned v = unsigned(in[2 * x] | (in[2 * x + 1] << 8));
+                px[x] = argb(std::uint8_t(((v >> 10) & 31) * 255 / 31), std::uint8_t(((v >> 5) & 31) * 255 / 31),
+                             std::uint8_t((v & 31) * 255 / 31));
+                break;
+            }
+            case 24: px[x] = argb(in[3 * x + 2], in[3 * x + 1], in[3 * x]); break;
+            case 32: px[x] = argb(in[4 * x + 2], in[4 * x + 1], in[4 * x], in[4 * x + 3]); break;
+            }
+        }
+    }
+    if (hasMaskData) {
+        out.mask.resize(out.pixels.size());
+        for (int row = 0; row < height; ++row) {
+            const std::uint8_t *in = data.data() + maskAt + maskStride * std::uint64_t(row);
+            std::uint8_t *m = out.mask.data() + std::size_t(height - 1 - row) * std::size_t(width);
+            for (int x = 0; x < width; ++x)
+                m[x] = (in[x / 8] >> (7 - (x & 7))) & 1;
+        }
+    }
+    if (out.hasAlpha) {
+        // Old 32-bit images leave the alpha at 0 and rely on the mask.
+        bool anyAlpha = false;
+        for (auto p : out.pixels)
+            anyAlpha = anyAlpha || (p >> 24) != 0;
+        if (!anyAlpha) {
+            if (out.mask.empty())
+                return std::nullopt;
+            out.hasAlpha = false;
+            for (auto &p : out.pixels)
+                p |= 0xFF000000u;
+        } else {
+            out.mask.clear();
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool looksLikeIconFile(std::span<const std::uint8_t> file)
+{
+    if (file.size() < 6 || le16(file, 0) != 0)
+        return false;
+    const int type = le16(file, 2);
+    const int count = le16(file, 4);
+    return (type == 1 || type == 2) && count > 0 && 6 + std::size_t(count) * 16 <= file.size();
+}
+
+int bestIconEntry(std::span<const std::uint8_t> file)
+{
+    const auto entries = readDirectory(file);
+    if (!entries)
+        return -1;
+    int best = -1, bestSize = 0, bestDepth = 0;
+    for (int i = 0; i < int(entries->size()); ++i) {
+        const Entry &e = (*entries)[std::size_t(i)];
+        const int size = std::abs(e.width - kTarget) + std::abs(e.height - kTarget);
+        const int depth = std::abs(e.depth - 32);
+        if (best < 0 || size < bestSize || (size == bestSize && depth < bestDepth)) {
+            best = i;
+            bestSize = size;
+            bestDepth = depth;
+        }
+    }
+    return best;
+}
+
+std::optional<IconImage> decodeIconImage(std::span<const std::uint8_t> file, std::uint32_t offset, std::uint32_t size)
+{
+    if (std::uint64_t(offset) + size > file.size() || size < 8)
+        return std::nullopt;
+    const auto data = file.subspan(offset, size);
+    return isPng(data) ? decodePng(data) : decodeBitmap(data);
+}
+
+void drawIconImage(gdi::Surface &dst, const IconImage &image)
+{
+    if (image.width <= 0 || image.height <= 0)
+        return;
+    for (int dy = 0; dy < kTarget && dy < dst.height(); ++dy) {
+        const int sy = dy * image.height / kTarget;
+        std::uint32_t *out = dst.scanLine(dy);
+        for (int dx = 0; dx < kTarget && dx < dst.width(); ++dx) {
+            const int sx = dx * image.width / kTarget;
+            const std::size_t at = std::size_t(sy) * std::size_t(image.width) + std::size_t(sx);
+            const std::uint32_t src = image.pixels[at];
+            if (image.hasAlpha) {
+                const std::uint32_t a = src >> 24, d = out[dx];
+                auto mix = [&](int shift) {
+                    const std::uint32_t s = (src >> shift) & 0xFF, t = (d >> shift) & 0xFF;
+                    return ((s * a + t * (255 - a) + 127) / 255) << shift;
+                };
+                out[dx] = 0xFF000000u | mix(16) | mix(8) | mix(0);
+            } else {
+                const std::uint32_t keep = image.mask.empty() || image.mask[at] == 0 ? 0u : 0x00FFFFFFu;
+                out[dx] = 0xFF000000u | ((out[dx] & keep) ^ (src & 0x00FFFFFFu));
+            }
+        }
+    }
+}
+
+bool drawIconFile(gdi::Surface &dst, std::span<const std::uint8_t> file)
+{
+    const int index = bestIconEntry(file);
+    if (index < 0)
+        return false;
+    const std::size_t at = 6 + std::size_t(index) * 16;
+    const auto image = decodeIconImage(file, le32(file, at + 12), le32(file, at + 8));
+    if (!image)
+        return false;
+    drawIconImage(dst, *image);
+    return true;
+}
+
+} // namespace platform::pe
