@@ -6,3 +6,7 @@ list(APPEND VG_CORE_SOURCES
   blits.h
   blits.cpp
 )
+list(APPEND VG_CORE_SOURCES
+  recent_files.h
+  recent_files.cpp
+)
