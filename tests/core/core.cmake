@@ -1,3 +1,4 @@
 list(APPEND VG_CORE_TESTS
   core/palette_test.cpp
+  core/blits_test.cpp
 )

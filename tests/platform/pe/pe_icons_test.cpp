@@ -1,0 +1,206 @@
+#include "platform/pe/icon_image.h"
+#include "platform/pe/pe_icons.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace platform;
+using namespace platform::pe;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+QString fixture(const QString &name) { return QStringLiteral(VG_SOURCE_DIR "/tests/fixtures/pe/") + name; }
+
+Bytes readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray d = f.readAll();
+    return Bytes(d.begin(), d.end());
+}
+
+// The colour of the centre of an icon drawn over white.
+Colour drawnCentre(const Bytes &icon)
+{
+    gdi::Surface s(32, 32);
+    std::fill(s.bits(), s.bits() + 1024, 0xFFFFFFFFu);
+    if (!drawIconFile(s, icon))
+        return gdi::kInvalidColour;
+    return gdi::getPixel(s, 16, 16);
+}
+
+class PeLibrary : public testing::TestWithParam<const char *> {};
+
+TEST_P(PeLibrary, GroupsInDirectoryOrderWithTheirPixels)
+{
+    const QString path = fixture(GetParam());
+    EXPECT_EQ(countIconGroups(path), 3);
+    EXPECT_EQ(iconCount(path), 3);
+    // Named "ZETA" first, then ids 5 and 200.
+    const Colour expected[] = {rgb(0, 0, 255), rgb(255, 0, 0), rgb(0, 255, 0)};
+    for (int i = 0; i < 3; ++i) {
+        const auto icon = iconFile(path, i);
+        ASSERT_TRUE(icon) << i;
+        EXPECT_EQ(drawnCentre(*icon), expected[i]) << i;
+    }
+    EXPECT_FALSE(iconFile(path, 3));
+    EXPECT_FALSE(iconFile(path, -1));
+    // The in-memory reader agrees with the file reader.
+    const Bytes image = readAll(path);
+    EXPECT_EQ(countIconGroups(image), 3);
+    EXPECT_EQ(iconGroupAsIconFile(image, 1), iconGroupAsIconFile(path, 1));
+}
+
+TEST_P(PeLibrary, RebuiltGroupsMatchWrestool)
+{
+    if (QStandardPaths::findExecutable("wrestool").isEmpty())
+        GTEST_SKIP() << "wrestool is not installed";
+    const QString path = fixture(GetParam());
+    const char *names[] = {"ZETA", "5", "200"};
+    QTemporaryDir dir;
+    for (int i = 0; i < 3; ++i) {
+        const QString out = dir.filePath(QString::number(i) + ".ico");
+        QProcess p;
+        p.start("wrestool", {"-x", "--type=14", QStringLiteral("--name=") + names[i], path, "-o", out});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        ASSERT_EQ(p.exitCode(), 0);
+        const auto ours = iconGroupAsIconFile(path, i);
+        ASSERT_TRUE(ours);
+        // wrestool may leave trailing bytes after the last image; every byte
+        // the directory covers must agree.
+        const Bytes theirs = readAll(out);
+        ASSERT_GE(theirs.size(), ours->size());
+        EXPECT_EQ(*ours, Bytes(theirs.begin(), theirs.begin() + std::ptrdiff_t(ours->size()))) << names[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, PeLibrary, testing::Values("icons-x86_64.dll", "icons-i686.dll"),
+                         [](const auto &info) { return std::string(info.param[6] == 'x' ? "pe32plus" : "pe32"); });
+
+TEST(IconFiles, AnIconFileIsOneIcon)
+{
+    const QString path = fixture("red.ico");
+    EXPECT_EQ(iconCount(path), 1);
+    ASSERT_TRUE(iconFile(path, 0));
+    EXPECT_EQ(*iconFile(path, 0), readAll(path));
+    EXPECT_FALSE(iconFile(path, 1));
+    EXPECT_EQ(drawnCentre(*associatedIconFile(path)), rgb(255, 0, 0));
+    EXPECT_EQ(iconCount(fixture("make_fixtures.sh")), 0);
+    EXPECT_FALSE(associatedIconFile(fixture("make_fixtures.sh")));
+}
+
+// Offsets inside a PE image, found the way the reader finds them.
+struct Layout {
+    std::size_t peOffset = 0, sectionTable = 0, resourceBase = 0;
+};
+
+std::uint32_t get32(const Bytes &b, std::size_t at)
+{
+    std::uint32_t v;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+void set32(Bytes &b, std::size_t at, std::uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
+void set16(Bytes &b, std::size_t at, std::uint16_t v) { std::memcpy(b.data() + at, &v, 2); }
+
+Layout layoutOf(const Bytes &b)
+{
+    Layout l;
+    l.peOffset = get32(b, 0x3C);
+    const std::size_t optional = l.peOffset + 24;
+    const std::uint16_t optionalSize = std::uint16_t(b[l.peOffset + 20] | (b[l.peOffset + 21] << 8));
+    const bool plus = b[optional] == 0x0B && b[optional + 1] == 0x02;
+    const std::uint32_t rva = get32(b, optional + (plus ? 112 : 96) + 16);
+    l.sectionTable = optional + optionalSize;
+    for (std::size_t s = l.sectionTable;; s += 40) {
+        const std::uint32_t va = get32(b, s + 12), vsize = get32(b, s + 8);
+        if (rva >= va && rva < va + vsize) {
+            l.resourceBase = get32(b, s + 20) + (rva - va);
+            break;
+        }
+    }
+    return l;
+}
+
+struct Mutation {
+    const char *name;
+    void (*apply)(Bytes &b, const Layout &l);
+};
+
+class MalformedPe : public testing::TestWithParam<Mutation> {};
+
+TEST_P(MalformedPe, GivesNoIconWithoutCrashing)
+{
+    Bytes b = readAll(fixture("icons-x86_64.dll"));
+    ASSERT_FALSE(b.empty());
+    GetParam().apply(b, layoutOf(b));
+    EXPECT_EQ(countIconGroups(b), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(iconGroupAsIconFile(b, i));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MalformedPe,
+    testing::Values(
+        Mutation{"notMz", [](Bytes &b, const Layout &) { b[0] = 'X'; }},
+        Mutation{"peOffsetPastTheEnd", [](Bytes &b, const Layout &) { set32(b, 0x3C, 0xFFFFFFF0u); }},
+        Mutation{"badSignature", [](Bytes &b, const Layout &l) { b[l.peOffset] = 'Q'; }},
+        Mutation{"badOptionalMagic", [](Bytes &b, const Layout &l) { b[l.peOffset + 24] = 0x33; }},
+        Mutation{"tooManySections", [](Bytes &b, const Layout &l) { set16(b, l.peOffset + 6, 0xFFFF); }},
+        Mutation{"sectionRawDataPastTheEnd",
+                 [](Bytes &b, const Layout &l) {
+                     for (std::size_t s = l.sectionTable; s < l.sectionTable + 3 * 40; s += 40)
+                         set32(b, s + 20, 0x7FFFFFF0u);
+                 }},
+        Mutation{"truncatedBeforeResources", [](Bytes &b, const Layout &l) { b.resize(l.resourceBase + 8); }},
+        Mutation{"rootCountsHuge", [](Bytes &b, const Layout &l) { set16(b, l.resourceBase + 14, 0xFFFF); }},
+        // Every type entry points back at the root directory.
+        Mutation{"directoryLoop",
+                 [](Bytes &b, const Layout &l) {
+                     const unsigned count = b[l.resourceBase + 12] + b[l.resourceBase + 14];
+                     for (unsigned i = 0; i < count; ++i)
+                         set32(b, l.resourceBase + 16 + 8 * i + 4, 0x80000000u);
+                 }},
+        Mutation{"empty", [](Bytes &b, const Layout &) { b.clear(); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MalformedPe, EveryByteFlippedNeverCrashes)
+{
+    const Bytes original = readAll(fixture("icons-i686.dll"));
+    ASSERT_FALSE(original.empty());
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        Bytes b = original;
+        b[i] ^= 0xFF;
+        // A flipped count may announce more groups; reading them must stay safe.
+        const int count = countIconGroups(b);
+        ASSERT_GE(count, 0) << i;
+        for (int g = 0; g < std::min(count, 4); ++g)
+            if (const auto icon = iconGroupAsIconFile(b, g))
+                drawnCentre(*icon);
+    }
+}
+
+TEST(MalformedPe, OversizedGroupDataIsRefused)
+{
+    Bytes b = readAll(fixture("icons-x86_64.dll"));
+    // Patch the size of every data entry that says 34 or 20 (the groups).
+    const Layout l = layoutOf(b);
+    for (std::size_t at = l.resourceBase; at + 8 <= b.size(); at += 4) {
+        const std::uint32_t size = get32(b, at + 4);
+        if ((size == 34 || size == 20) && get32(b, at) > 0x1000 && get32(b, at) < 0x10000)
+            set32(b, at + 4, kMaxGroupBytes + 1);
+    }
+    EXPECT_EQ(countIconGroups(b), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(iconGroupAsIconFile(b, i)) << i;
+}
+
+} // namespace
