@@ -194,6 +194,30 @@ void copyNearest(Surface &dst, const Surface &src, const AxisMap &mx, const Axis
     }
 }
 
+// Each channel = (2 * sum + Dx*Dy) div (2 * Dx*Dy): to nearest, halves
+// up, and exact for a flat area.
+template <class Sum>
+std::uint32_t average(const Surface &src, const AxisMap &mx, std::size_t x0, std::size_t x1, const AxisMap &my, std::size_t y0, std::size_t y1)
+{
+    Sum sum[3] = {0, 0, 0};
+    for (std::size_t j = y0; j < y1; ++j) {
+        const std::uint32_t *row = src.scanLine(my.taps[j].src);
+        const Sum wy = my.taps[j].weight;
+        for (std::size_t i = x0; i < x1; ++i) {
+            const std::uint32_t px = row[mx.taps[i].src];
+            const Sum w = wy * mx.taps[i].weight;
+            sum[0] += w * ((px >> 16) & 0xFF);
+            sum[1] += w * ((px >> 8) & 0xFF);
+            sum[2] += w * (px & 0xFF);
+        }
+    }
+    const Sum area = Sum(mx.total) * Sum(my.total);
+    std::uint32_t out = 0;
+    for (int ch = 0; ch < 3; ++ch)
+        out = (out << 8) | std::uint32_t((2 * sum[ch] + area) / (2 * area));
+    return out;
+}
+
 std::uint32_t combinePixels(const Surface &src, const AxisMap &mx, int c, const AxisMap &my, int r, Combine combine)
 {
     const std::size_t x0 = mx.begin(c), x1 = mx.end(c);
@@ -220,25 +244,11 @@ std::uint32_t combinePixels(const Surface &src, const AxisMap &mx, int c, const 
         return acc;
     }
     case Combine::Average: {
-        Wide sum[3] = {0, 0, 0};
-        for (std::size_t j = y0; j < y1; ++j) {
-            const std::uint32_t *row = src.scanLine(my.taps[j].src);
-            const Wide wy = my.taps[j].weight;
-            for (std::size_t i = x0; i < x1; ++i) {
-                const std::uint32_t px = row[mx.taps[i].src];
-                const Wide w = wy * mx.taps[i].weight;
-                sum[0] += w * ((px >> 16) & 0xFF);
-                sum[1] += w * ((px >> 8) & 0xFF);
-                sum[2] += w * (px & 0xFF);
-            }
-        }
-        // Each channel = (2 * sum + Dx*Dy) div (2 * Dx*Dy): to nearest,
-        // exact for a flat area.
+        // 64-bit sums whenever 2 * 255 * Dx * Dy fits, else 128-bit.
         const Wide area = Wide(mx.total) * Wide(my.total);
-        std::uint32_t out = 0;
-        for (int ch = 0; ch < 3; ++ch)
-            out = (out << 8) | std::uint32_t((2 * sum[ch] + area) / (2 * area));
-        return out;
+        if (area < (Wide(1) << 53))
+            return average<std::uint64_t>(src, mx, x0, x1, my, y0, y1);
+        return average<Wide>(src, mx, x0, x1, my, y0, y1);
     }
     }
     return 0;

@@ -1,0 +1,1 @@
+vg_add_bench(bench_gdi bench_gdi.cpp)
