@@ -3,4 +3,5 @@ list(APPEND VG_CORE_TESTS
   core/icon_files.h
   core/formats/writers_test.cpp
   core/formats/reader_test.cpp
+  core/formats/outside_readers_test.cpp
 )
