@@ -1,7 +1,27 @@
+#include "editor/frm_main.h"
+
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(editor::frmMain::kTitle);
+    QApplication::setOrganizationName(editor::frmMain::kTitle);
+
+    editor::frmMain mainWindow;
+    // The file to open: the arguments as one text, the way a shell that
+    // split a name with blanks in it had it.
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty())
+        args.removeFirst();
+    mainWindow.setCommandLine(args.join(u' '));
+    mainWindow.Form_Load();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect r = mainWindow.frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        mainWindow.move(r.topLeft());
+    }
+    mainWindow.show();
+    return app.exec();
 }

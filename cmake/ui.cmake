@@ -6,5 +6,5 @@ include(app/sources.cmake)
 include(dialogs/sources.cmake)
 include(effects/sources.cmake)
 
-add_library(vg_ui STATIC ${VG_UI_SOURCES} cmake/ui.cmake)
+add_library(vg_ui STATIC ${VG_UI_SOURCES})
 target_link_libraries(vg_ui PUBLIC vg_core Qt6::Widgets Qt6::PrintSupport PRIVATE vg_warnings)

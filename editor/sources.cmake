@@ -1,4 +1,15 @@
 list(APPEND VG_UI_SOURCES
+  editor/frm_main.h
+  editor/frm_main.cpp
+  editor/frm_main_repaint.cpp
+  editor/frm_main_file.cpp
+  editor/frm_main_tools.cpp
+  editor/frm_main_lang.cpp
+  editor/colour_model.h
+  editor/colour_model.cpp
+  editor/frm_main_colours.cpp
+  editor/save_commands.h
+  editor/save_commands.cpp
 )
 # The canvas's input state machine, its tools, cursors and option panels.
 list(APPEND VG_UI_SOURCES

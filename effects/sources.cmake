@@ -1,2 +1,6 @@
 list(APPEND VG_UI_SOURCES
+  effects/frm_palette.h
+  effects/frm_palette.cpp
+  effects/frm_text.h
+  effects/frm_text.cpp
 )

@@ -1,2 +1,9 @@
 list(APPEND VG_UI_SOURCES
+  platform/controls/button_plus.h
+  platform/controls/button_plus.cpp
+  platform/controls/frame_plus.h
+  platform/controls/quillstrip.h
+  platform/controls/quillstrip.cpp
+  platform/controls/picture_box.h
+  platform/controls/picture_box.cpp
 )

@@ -161,7 +161,9 @@ constexpr Colour kInvalidColour = 0xFFFFFFFFu;
 Colour getPixel(const Surface &s, int x, int y);
 bool setPixel(Surface &s, int x, int y, Colour c);
 
-// Rectangles (right column and bottom row excluded).
+// Rectangles (right column and bottom row excluded). fillRect and frameRect
+// paint with the brush given, in the surface's colours, background mode and
+// brush origin; the draw mode does not apply.
 void fillRect(Surface &s, const Rect &r, const Brush &brush);
 void frameRect(Surface &s, const Rect &r, const Brush &brush);
 void invertRect(Surface &s, const Rect &r);
@@ -179,6 +181,7 @@ bool bitBlt(Surface &dst, int x, int y, int w, int h, const Surface &src, int sx
 bool bitBlt(Surface &dst, int x, int y, int w, int h, const MonoSurface &src, int sx, int sy, Rop rop);
 bool bitBlt(MonoSurface &dst, int x, int y, int w, int h, const Surface &src, int sx, int sy, Rop rop);
 bool bitBlt(MonoSurface &dst, int x, int y, int w, int h, const MonoSurface &src, int sx, int sy, Rop rop);
+// Answers false for a negative extent or an operation that reads a source.
 bool patBlt(Surface &dst, int x, int y, int w, int h, Rop rop);
 
 // Negative extents mirror; the destination's stretch mode decides how a

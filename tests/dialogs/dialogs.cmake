@@ -1,1 +1,1 @@
-# vg_add_qt_test(test_name file.cpp)
+vg_add_qt_test(test_frm_save dialogs/frm_save_test.cpp dialogs/modal_helpers.h)

@@ -1,0 +1,41 @@
+// RePaint at several canvas sides: the preview copy, the stretch onto the
+// canvas and the marquee.
+
+#include "editor/frm_main.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_RePaint(benchmark::State &state)
+{
+    const int side = int(state.range(0));
+    editor::frmMain w;
+    w.Form_Load();
+    w.picIcon->setGeometry(64, 25, side, side);
+    auto &s = core::state();
+    s.HasSel = true;
+    s.SelX1 = 3;
+    s.SelY1 = 4;
+    s.SelX2 = 20;
+    s.SelY2 = 30;
+    for (auto _ : state) {
+        w.RePaint();
+        benchmark::DoNotOptimize(w.picIcon->surface().bits());
+    }
+    state.SetItemsProcessed(state.iterations() * side * side);
+}
+BENCHMARK(BM_RePaint)->Arg(416)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,119 @@
+#include "dialogs/common_dialogs.h"
+
+#include "core/editor_state.h"
+#include "core/recent_files.h"
+#include "platform/ini/settings_store.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace dialogs {
+namespace {
+
+// "*.ico" becomes "*.[iI][cC][oO]": the dialog's own matching follows the
+// file system's letter case, which on Linux tells ICO from ico.
+QString caseless(const QString &pattern)
+{
+    if (pattern == QLatin1String("*.*"))
+        return QStringLiteral("*");
+    QString out;
+    for (QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            out += u'[' + QString(c.toLower()) + QString(c.toUpper()) + u']';
+        else
+            out += c;
+    }
+    return out;
+}
+
+QFileDialog::Options dialogOptions()
+{
+    return QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
+}
+
+} // namespace
+
+QStringList qtNameFilters(const Filter &filter)
+{
+    QStringList out;
+    for (const FilterPair &pair : filter) {
+        QStringList patterns;
+        for (const QString &p : pair.pattern.split(u';', Qt::SkipEmptyParts))
+            patterns << caseless(p.trimmed());
+        out << pair.label + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return out;
+}
+
+std::int64_t ShowColorDialog(QWidget *hwndOwner)
+{
+    // Qt keeps its custom colours in its own file: keep that file with ours.
+    platform::SettingsStore::useConfigHome();
+    auto &cust = core::state().CustColors;
+    for (int i = 0; i < 16; ++i) {
+        const auto *c = &cust[std::size_t(4 * i)];
+        QColorDialog::setCustomColor(i, QColor(c[0], c[1], c[2]));
+    }
+    QColorDialog dlg(QColor(0, 0, 0), hwndOwner);
+    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    if (dlg.exec() != QDialog::Accepted) {
+        return -1;
+    }
+    for (int i = 0; i < 16; ++i) {
+        const QColor c = QColorDialog::customColor(i);
+        auto *out = &cust[std::size_t(4 * i)];
+        out[0] = std::uint8_t(c.red());
+        out[1] = std::uint8_t(c.green());
+        out[2] = std::uint8_t(c.blue());
+        out[3] = 0;
+    }
+    const QColor chosen = dlg.selectedColor();
+    return std::int64_t(platform::rgb(chosen.red(), chosen.green(), chosen.blue()));
+}
+
+QString openDialogFolder()
+{
+    const QString dir = core::ReadRegString(core::kDirectoriesKey, core::kOpenDirValue);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return {};
+    return dir;
+}
+
+QString ShowOpenDialog(QWidget *hwndOwner, const Filter &filter, const QString &Title)
+{
+    platform::SettingsStore::useConfigHome();
+    QString start = openDialogFolder();
+    if (start.isEmpty())
+        start = QDir::homePath();
+    QFileDialog dlg(hwndOwner, Title, start);
+    dlg.setOptions(dialogOptions());
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters(qtNameFilters(filter));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    const QString path = dlg.selectedFiles().constFirst();
+    QString folder = QFileInfo(path).absolutePath();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    core::WriteRegString(core::kDirectoriesKey, core::kOpenDirValue, folder);
+    return path;
+}
+
+QString ShowSaveDialog(QWidget *hwndOwner, const Filter &filter, const QString &Title, const QString &DefExt)
+{
+    platform::SettingsStore::useConfigHome();
+    QFileDialog dlg(hwndOwner, Title);
+    dlg.setOptions(dialogOptions());
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setNameFilters(qtNameFilters(filter));
+    dlg.setDefaultSuffix(DefExt);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+} // namespace dialogs

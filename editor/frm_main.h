@@ -1,0 +1,178 @@
+#pragma once
+// The editor's main window: tool bar, tool panel, zoomed canvas, colour bar
+// and status bar. This file holds its life cycle and layout; the repaint,
+// selection and undo primitives live in frm_main_repaint.cpp.
+
+#include "core/editor_state.h"
+#include "platform/controls/button_plus.h"
+#include "platform/controls/frame_plus.h"
+#include "platform/controls/picture_box.h"
+#include "platform/controls/quillstrip.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+
+class QAction;
+class QMenu;
+
+namespace editor {
+
+class ColourModel;
+class CanvasInput;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr char kDesignCaption[] = "Velqor Glyphsmith 2.4 - Création professionnelle d'icones";
+    static constexpr char kTitle[] = "Velqor Glyphsmith";
+
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The default instance other windows reach, while one exists.
+    static frmMain *instance();
+
+    // The load handler: runs once, before the window is first shown.
+    void Form_Load();
+    bool isLoaded() const { return m_loaded; }
+
+    // Repaint, selection and undo primitives.
+    void RePaint();
+    void ArrangeMask();
+    void DestroyMask();
+    void DrawMask();
+    void CreateBackup();
+    void RestoreBackup();
+
+    // The layout, run on every resize of the client area.
+    void Form_Resize();
+
+    // The file menu (frm_main_file.cpp). The command line names the file
+    // to open at load; set it before Form_Load.
+    void setCommandLine(const QString &commandLine) { m_commandLine = commandLine; }
+    void mnuFile_Click(int Index);
+    void exico_Click();
+    void excur_Click();
+    // The save-changes prompt: 255 cancels.
+    std::uint8_t QuerySaveChanges();
+    // mnuFile(0..17); null at the gap of the indexes.
+    std::array<QAction *, 18> mnuFile{};
+    QMenu *ex = nullptr;
+    QAction *exico = nullptr;
+    QAction *excur = nullptr;
+
+    // Controls, under their design names.
+    QWidget *client = nullptr;
+    controls::Quillstrip *Toolbar1 = nullptr;
+    controls::PictureBox *picLeft = nullptr;
+    controls::FramePlus *FramePlus1 = nullptr;
+    controls::FramePlus *FramePlus2 = nullptr;
+    controls::PictureBox *picIcon = nullptr;
+    controls::PictureBox *picColors = nullptr;
+    controls::PictureBox *Picture2 = nullptr;
+    controls::PictureBox *picLeftButton = nullptr;
+    controls::PictureBox *picRightButton = nullptr;
+    std::array<controls::PictureBox *, 21> picColor{};
+    QLabel *Label1 = nullptr;
+    controls::PictureBox *picPalette = nullptr;
+    // The left, right and swatch colours the palette bar shows.
+    ColourModel *Colours = nullptr;
+    controls::PictureBox *picSmallIcon = nullptr;
+    controls::PictureBox *picStatus = nullptr;
+    QLabel *lblStatus = nullptr;
+    QLabel *imgMaximize = nullptr;
+    QTimer *tmrPoints = nullptr;
+
+    // Menus.
+    QMenu *mnuFilePop = nullptr;
+    QMenu *mnuEditPop = nullptr;
+    QMenu *Affi = nullptr;
+    QMenu *mnuTools = nullptr;
+    QMenu *mnuEffectsPop = nullptr;
+    QMenu *mnuspecials = nullptr;
+    QMenu *mnuHelpPop = nullptr;
+    QAction *mnuEdit0 = nullptr; // mnuEdit(0), "&Annuler"
+
+    static constexpr int kStatusHeight = 21;
+    static constexpr int kColorsHeight = 48;
+    static constexpr int kLeftWidth = 64;
+
+    // ---- Tools, option panels and canvas input (frm_main_tools.cpp) ----
+public:
+    std::array<controls::ButtonPlus *, 12> optTool{};
+    std::array<QAction *, 12> MnuTool{};
+    controls::PictureBox *picTool1 = nullptr;
+    controls::PictureBox *picTool5 = nullptr;
+    controls::PictureBox *picTool6 = nullptr;
+    controls::PictureBox *picTool8 = nullptr;
+    controls::PictureBox *picTool9 = nullptr;
+    // The canvas's input state machine and its cursors.
+    CanvasInput *Canvas = nullptr;
+    void optTool_Click(int Index);
+    void MnuTool_Click(int Index);
+    void picTool1_MouseDown(int Button, int Shift, float X, float Y);
+    void picTool5_MouseDown(int Button, int Shift, float X, float Y);
+    void picTool6_MouseDown(int Button, int Shift, float X, float Y);
+    void picTool8_MouseDown(int Button, int Shift, float X, float Y);
+    void picTool9_MouseDown(int Button, int Shift, float X, float Y);
+    void picTool9_Paint();
+
+private:
+    void buildTools();
+    // ---- end of tools ----
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    // The palette bar's colours and handlers (frm_main_colours.cpp).
+    void wireColours();
+    void picColor_MouseUp(int Index, int Button, int Shift, int X, int Y);
+    void picColor_DblClick(int Index);
+    void picPalette_MouseMove(int Button, int Shift, int X, int Y);
+    void buildMenus();
+    void layoutAlignedBoxes();
+    void applyMinimumSize();
+
+    // Event handlers.
+    bool Form_QueryUnload();
+    void Form_Unload();
+    void Form_Paint(QPainter &p);
+    void picLeft_Paint(QPainter &p);
+    void picColors_Paint(QPainter &p);
+    void Form_MouseMove();
+    void imgMaximize_MouseMove(int button);
+
+    // Steps of the load and unload handlers that later parts of the editor
+    // fill in (frm_main_steps.cpp).
+    void languageStep();
+    void LoadLanguageMenu();
+    void selectFirstPanelChoices();
+    void LoadRecentFiles();
+    void openCommandLineFile();
+    void UpdateRecentMenu();
+    void SaveRecentFiles();
+    void buildFileMenu();
+    void openIconFile(const QString &fileName);
+    void addRecentFile(const QString &fileName);
+    bool saveCurrentFile();
+
+    QString m_commandLine;
+    // The current file when it was read as a cursor, with its hotspot: saving
+    // it under its own name writes a cursor again.
+    QString m_cursorFile;
+    std::int16_t m_cursorHotX = 0;
+    std::int16_t m_cursorHotY = 0;
+
+    bool m_loaded = false;
+    bool m_unloaded = false;
+};
+
+} // namespace editor

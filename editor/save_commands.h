@@ -1,0 +1,44 @@
+#pragma once
+// The four save commands. Each asks for the depth (and, where it applies,
+// the palette method and the hotspot) in the save-options dialog, then
+// writes the whole file at once under the wait cursor. A failed write is
+// shown in a critical message box with the system's error text and leaves
+// the old file and the document's state as they were.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QWidget;
+
+namespace editor {
+
+enum class SaveResult {
+    Written,
+    Cancelled, // the options dialog was cancelled (SaveOption is 255)
+    Failed,    // the write failed; the user has been told
+};
+
+struct HotSpot {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+};
+
+// An icon file; on success it becomes the current file, not modified.
+SaveResult SaveIcon(QWidget *owner, const QString &FileName);
+// The exports: the document's file state stays as it is. `preset` fills
+// the dialog's hotspot boxes first.
+SaveResult SaveCursor(QWidget *owner, const QString &FileName, std::optional<HotSpot> preset = std::nullopt);
+SaveResult SaveBitmap(QWidget *owner, const QString &FileName);
+SaveResult SavePCX(QWidget *owner, const QString &FileName);
+
+// A cursor file saved as the document itself: the cursor form of the
+// dialog with `preset` in the boxes; on success the file is the current
+// file, not modified.
+SaveResult SaveDocumentAsCursor(QWidget *owner, const QString &FileName, HotSpot preset);
+
+// Shows a failed write: critical icon, the program's title, the system's text.
+void showWriteError(QWidget *owner, const QString &error);
+
+} // namespace editor

@@ -1,0 +1,257 @@
+// The main window's spine: layout, minimum size, new picture, undo and
+// the selection marquee.
+
+#include "editor/frm_main.h"
+
+#include <QMenuBar>
+#include <QtTest>
+
+using editor::frmMain;
+using namespace platform::gdi;
+
+namespace {
+
+void setClientSize(frmMain &w, int width, int height)
+{
+    w.resize(width, height + w.menuBar()->height());
+    QCoreApplication::processEvents();
+    QCOMPARE(w.client->size(), QSize(width, height));
+}
+
+void setCanvasSide(frmMain &w, int side)
+{
+    w.picIcon->setGeometry(64, 25, side, side);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class FrmMainTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_window = std::make_unique<frmMain>();
+        m_window->Form_Load();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanup() { m_window.reset(); }
+
+    void layout_data()
+    {
+        QTest::addColumn<int>("clientWidth");
+        QTest::addColumn<int>("clientHeight");
+        QTest::addColumn<int>("side");
+        QTest::newRow("height limits, 2 pixels kept") << 700 << 500 << 416;
+        QTest::newRow("room equals side: nothing taken off") << 621 << 581 << 512;
+        QTest::newRow("one pixel less height") << 621 << 580 << 480;
+        QTest::newRow("width limits") << 600 << 900 << 480;
+    }
+    void layout()
+    {
+        QFETCH(int, clientWidth);
+        QFETCH(int, clientHeight);
+        QFETCH(int, side);
+        frmMain &w = *m_window;
+        setClientSize(w, clientWidth, clientHeight);
+        QCOMPARE(w.picIcon->geometry(), QRect(64, 25, side, side));
+        const int wout = w.frameGeometry().width();
+        QCOMPARE(w.picSmallIcon->x(), wout - 51);
+        QCOMPARE(w.imgMaximize->x(), wout - 12 - 12);
+        QCOMPARE(w.Toolbar1->width(), wout);
+        QCOMPARE(w.picStatus->geometry(), QRect(0, clientHeight - 21, clientWidth, 21));
+        QCOMPARE(w.picColors->geometry(), QRect(0, clientHeight - 69, clientWidth, 48));
+        QCOMPARE(w.picLeft->geometry(), QRect(0, 0, 64, clientHeight - 69));
+    }
+
+    void layoutKeepsCanvasWhenNoRoom()
+    {
+        frmMain &w = *m_window;
+        setClientSize(w, 700, 500);
+        const QRect before = w.picIcon->geometry();
+        // Shrinking the client below the bars gives a negative side.
+        w.setMinimumSize(0, 0);
+        w.client->resize(100, 60);
+        w.Form_Resize();
+        QCOMPARE(w.picIcon->geometry(), before);
+    }
+
+    void minimumSize()
+    {
+        frmMain &w = *m_window;
+        w.resize(300, 200);
+        QCoreApplication::processEvents();
+        QVERIFY(w.frameGeometry().width() >= 500);
+        QVERIFY(w.frameGeometry().height() >= 400);
+    }
+
+    void maximisingHidesTheGrip()
+    {
+        frmMain &w = *m_window;
+        QVERIFY(w.imgMaximize->isVisible());
+        w.showMaximized();
+        QTRY_VERIFY(!w.imgMaximize->isVisible());
+        w.showNormal();
+        QTRY_VERIFY(w.imgMaximize->isVisible());
+    }
+
+    void newPictureIsWhite()
+    {
+        const auto &doc = core::state().Document;
+        QCOMPARE(doc.Width, 32);
+        QCOMPARE(doc.Height, 32);
+        QVERIFY(!doc.Modified);
+        QVERIFY(doc.FileName.isEmpty());
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                QCOMPARE(getPixel(doc.hDC, x, y), platform::kWhite);
+        QVERIFY(!m_window->mnuEdit0->isEnabled());
+    }
+
+    void repaintShowsTheDocument()
+    {
+        frmMain &w = *m_window;
+        setCanvasSide(w, 256);
+        auto &doc = core::state().Document.hDC;
+        setPixel(doc, 3, 5, platform::rgb(10, 20, 30));
+        w.RePaint();
+        // Cell (3, 5) covers canvas pixels 24..31 x 40..47.
+        QCOMPARE(getPixel(w.picIcon->surface(), 24, 40), platform::rgb(10, 20, 30));
+        QCOMPARE(getPixel(w.picIcon->surface(), 31, 47), platform::rgb(10, 20, 30));
+        QCOMPARE(getPixel(w.picIcon->surface(), 32, 47), platform::kWhite);
+        QCOMPARE(getPixel(w.picSmallIcon->surface(), 3, 5), platform::rgb(10, 20, 30));
+    }
+
+    void undoRoundTrip()
+    {
+        frmMain &w = *m_window;
+        auto &s = core::state();
+        w.CreateBackup();
+        QVERIFY(s.CanUndo);
+        QVERIFY(w.mnuEdit0->isEnabled());
+        setPixel(s.Document.hDC, 0, 0, platform::kBlack);
+        fillRect(s.Document.hDC, {10, 10, 20, 20}, Brush::solid(platform::rgb(0, 0, 255)));
+
+        w.mnuEdit0->trigger();
+        QVERIFY(!s.CanUndo);
+        QVERIFY(!w.mnuEdit0->isEnabled());
+        QVERIFY(s.Document.Modified);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                QCOMPARE(getPixel(s.Document.hDC, x, y), platform::kWhite);
+
+        // A second undo restores nothing.
+        setPixel(s.Document.hDC, 1, 1, platform::kBlack);
+        w.RestoreBackup();
+        QCOMPARE(getPixel(s.Document.hDC, 1, 1), platform::kBlack);
+    }
+
+    void marquee()
+    {
+        frmMain &w = *m_window;
+        setCanvasSide(w, 256);
+        auto &s = core::state();
+        s.HasSel = true;
+        s.SelX1 = 2;
+        s.SelY1 = 3;
+        s.SelX2 = 10;
+        s.SelY2 = 7;
+        w.RePaint();
+        QCOMPARE(s.rcSelCanvas, (Rect{16, 24, 80, 56}));
+        const Surface &canvas = w.picIcon->surface();
+        // Dotted and inverted over white: the corner is black, its
+        // neighbour along the top edge white again.
+        QCOMPARE(getPixel(canvas, 16, 24), platform::kBlack);
+        QCOMPARE(getPixel(canvas, 17, 24), platform::kWhite);
+        QCOMPARE(getPixel(canvas, 80, 24), platform::kBlack);
+        // Nothing inside.
+        QCOMPARE(getPixel(canvas, 40, 40), platform::kWhite);
+
+        // A second repaint shows the marquee once, not inverted away.
+        const QImage first = canvas.constImage().copy();
+        w.RePaint();
+        QCOMPARE(canvas.constImage(), first);
+
+        // While a block is moved the marquee is not drawn.
+        s.MovingSel = true;
+        w.RePaint();
+        QCOMPARE(getPixel(canvas, 16, 24), platform::kWhite);
+        s.MovingSel = false;
+
+        w.DestroyMask();
+        QVERIFY(!s.HasSel);
+        QCOMPARE(s.rcSelCanvas, Rect{});
+        QCOMPARE(s.SelX2, 0);
+    }
+
+    void marqueeAtFractionalCellSize()
+    {
+        frmMain &w = *m_window;
+        setCanvasSide(w, 281);
+        auto &s = core::state();
+        s.HasSel = true;
+        s.SelX1 = 1;
+        s.SelY1 = 2;
+        s.SelX2 = 31;
+        s.SelY2 = 4;
+        w.RePaint();
+        // c = 8.78125: 8.78125, 17.5625, 272.21875, 35.125.
+        QCOMPARE(s.rcSelCanvas, (Rect{9, 18, 272, 35}));
+    }
+
+    void arrangeMask_data()
+    {
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<QList<int>>("after");
+        QTest::newRow("reversed") << QList<int>{10, 7, 2, 3} << QList<int>{2, 3, 10, 7};
+        QTest::newRow("ordered") << QList<int>{2, 3, 10, 7} << QList<int>{2, 3, 10, 7};
+        QTest::newRow("outside the picture") << QList<int>{-3, 40, 5, -1} << QList<int>{0, 0, 5, 32};
+    }
+    void arrangeMask()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, after);
+        auto &s = core::state();
+        s.SelX1 = before[0];
+        s.SelY1 = before[1];
+        s.SelX2 = before[2];
+        s.SelY2 = before[3];
+        m_window->ArrangeMask();
+        QCOMPARE((QList<int>{s.SelX1, s.SelY1, s.SelX2, s.SelY2}), after);
+    }
+
+    void drawMaskWithoutSelectionKeepsRect()
+    {
+        auto &s = core::state();
+        s.rcSelCanvas = {1, 2, 3, 4};
+        m_window->DrawMask();
+        QCOMPARE(s.rcSelCanvas, (Rect{1, 2, 3, 4}));
+    }
+
+    void movingOverBareWindowClearsStatus()
+    {
+        frmMain &w = *m_window;
+        w.lblStatus->setText("RGB: 1 2 3");
+        QMouseEvent move(QEvent::MouseMove, QPointF(600, 100), QPointF(600, 100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.client, &move);
+        QVERIFY(w.lblStatus->text().isEmpty());
+    }
+
+    void closingReleasesEverything()
+    {
+        frmMain &w = *m_window;
+        w.CreateBackup();
+        w.tmrPoints->start();
+        QVERIFY(w.close());
+        QVERIFY(!w.tmrPoints->isActive());
+        QVERIFY(core::state().Document.hDC.isNull());
+        QVERIFY(core::state().hdcBackup.isNull());
+    }
+
+private:
+    std::unique_ptr<frmMain> m_window;
+};
+
+QTEST_MAIN(FrmMainTest)
+#include "frm_main_test.moc"
