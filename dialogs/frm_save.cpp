@@ -287,11 +287,10 @@ void frmSave::reject()
 
 void frmSave::closeEvent(QCloseEvent *event)
 {
-    // The close box (a close the user asked for) cancels the save; a close
-    // from the program, when the main window goes, leaves the choice alone.
-    qDebug("close spontaneous=%d", int(event->spontaneous()));
-    if (event->spontaneous())
-        core::state().SaveOption = 255;
+    // Closing the window cancels the save and unloads the dialog: the next
+    // save starts again from the defaults. (The main window closes it only
+    // at exit, when no save is waiting for the answer.)
+    core::state().SaveOption = 255;
     event->accept();
     hide();
     if (g_instance == this)

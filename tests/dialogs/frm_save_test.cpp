@@ -248,15 +248,6 @@ private slots:
         QCOMPARE(dlg->txtHotX->text(), QString("0"));
     }
 
-    void closeFromTheProgramLeavesTheChoice()
-    {
-        frmSave &dlg = frmSave::instance(nullptr);
-        dlg.show();
-        core::state().SaveOption = 1;
-        dlg.close();
-        QCOMPARE(core::state().SaveOption, std::uint8_t(1));
-    }
-
     void previewShowsTheReductionAndSetsTheHotspot()
     {
         auto &s = core::state();
