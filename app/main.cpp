@@ -1,13 +1,23 @@
 #include "editor/frm_main.h"
+#include "platform/ini/settings_store.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(editor::frmMain::kTitle);
     QApplication::setOrganizationName(editor::frmMain::kTitle);
+    // Our settings, and Qt's own dialog settings, in the program's folder of
+    // the user's configuration.
+    platform::SettingsStore::useConfigHome();
+    // Standard buttons of message boxes and dialogs speak French.
+    QTranslator qtFrench;
+    if (qtFrench.load(QLocale(QLocale::French), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtFrench);
 
     editor::frmMain mainWindow;
     // The file to open: the arguments as one text, the way a shell that

@@ -14,9 +14,14 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QMenu;
+
+namespace app {
+class FormTexts;
+}
 
 namespace editor {
 
@@ -151,7 +156,8 @@ private:
     void imgMaximize_MouseMove(int button);
 
     // Steps of the load and unload handlers that later parts of the editor
-    // fill in (frm_main_steps.cpp).
+    // fill in (frm_main_lang.cpp, frm_main_file.cpp, frm_main_tools.cpp).
+    void declareTexts();
     void languageStep();
     void LoadLanguageMenu();
     void selectFirstPanelChoices();
@@ -171,6 +177,8 @@ private:
     std::int16_t m_cursorHotX = 0;
     std::int16_t m_cursorHotY = 0;
 
+    // The window's translatable texts, declared at load (frm_main_lang.cpp).
+    std::unique_ptr<app::FormTexts> m_texts;
     bool m_loaded = false;
     bool m_unloaded = false;
 };

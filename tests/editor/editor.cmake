@@ -5,3 +5,4 @@ target_link_libraries(test_canvas PRIVATE vg_ui GTest::gtest GTest::gtest_main v
 gtest_discover_tests(test_canvas PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 vg_add_qt_test(test_frm_main_tools editor/frm_main_tools_test.cpp)
 vg_add_qt_test(test_frm_main_colours editor/frm_main_colours_test.cpp)
+vg_add_qt_test(test_frm_main_lang editor/frm_main_lang_test.cpp)
