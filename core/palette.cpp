@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace core {
 
@@ -119,19 +120,28 @@ int crosswise(const PaletteColumns &c, std::size_t i, int red, int green, int bl
     return std::abs(green - c.r[i]) + std::abs(blue - c.g[i]) + std::abs(red - c.b[i]);
 }
 
+// Sixteen 16-bit lanes: the compiler's vector extension, so the search
+// runs whole lanes at a time on any target it builds for.
+using Lanes = std::int16_t __attribute__((vector_size(32)));
+
 std::uint8_t nearest(const PaletteColumns &c, int red, int green, int blue)
 {
     alignas(32) std::array<std::int16_t, 256> sums;
-    const std::int16_t R = std::int16_t(red), G = std::int16_t(green), B = std::int16_t(blue);
-    for (std::size_t i = 0; i < 256; ++i) {
-        const std::int16_t dg = std::int16_t(G > c.g[i] ? G - c.g[i] : c.g[i] - G);
-        const std::int16_t dr = std::int16_t(R > c.r[i] ? R - c.r[i] : c.r[i] - R);
-        const std::int16_t db = std::int16_t(B > c.b[i] ? B - c.b[i] : c.b[i] - B);
-        sums[i] = std::int16_t(dg + dr + db);
+    Lanes low = Lanes{} + std::int16_t(0x7FFF);
+    const Lanes R = Lanes{} + std::int16_t(red), G = Lanes{} + std::int16_t(green), B = Lanes{} + std::int16_t(blue);
+    for (std::size_t i = 0; i < 256; i += 16) {
+        Lanes er, eg, eb;
+        std::memcpy(&er, &c.r[i], sizeof er);
+        std::memcpy(&eg, &c.g[i], sizeof eg);
+        std::memcpy(&eb, &c.b[i], sizeof eb);
+        const Lanes dr = R - er, dg = G - eg, db = B - eb;
+        const Lanes sum = (dr < 0 ? -dr : dr) + (dg < 0 ? -dg : dg) + (db < 0 ? -db : db);
+        std::memcpy(&sums[i], &sum, sizeof sum);
+        low = low < sum ? low : sum;
     }
-    std::int16_t least = sums[0];
-    for (std::size_t i = 1; i < 256; ++i)
-        least = sums[i] < least ? sums[i] : least;
+    std::int16_t least = low[0];
+    for (int lane = 1; lane < 16; ++lane)
+        least = low[lane] < least ? low[lane] : least;
     // Scanning in order, the best becomes the first entry at the least sum;
     // later entries at that sum win only with a strictly smaller crosswise sum.
     std::size_t best = 0;

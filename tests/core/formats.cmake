@@ -5,3 +5,11 @@ list(APPEND VG_CORE_TESTS
   core/formats/reader_test.cpp
   core/formats/outside_readers_test.cpp
 )
+
+# A short run of the libFuzzer targets (built with clang by the script).
+find_program(VG_CLANGXX clang++)
+if(VG_CLANGXX)
+  add_test(NAME fuzz_formats_short
+           COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run_short.sh ${PROJECT_BINARY_DIR}/fuzz 20)
+  set_tests_properties(fuzz_formats_short PROPERTIES TIMEOUT 600)
+endif()
