@@ -1,1 +1,1 @@
-vg_add_bench(bench_repaint bench_repaint.cpp)
+vg_add_bench(bench_main_window bench_main_window.cpp)

@@ -43,6 +43,8 @@ public:
     // The load handler: runs once, before the window is first shown.
     void Form_Load();
     bool isLoaded() const { return m_loaded; }
+    // The window's translatable texts; declared by the load handler.
+    app::FormTexts *formTexts() const { return m_texts.get(); }
 
     // Repaint, selection and undo primitives.
     void RePaint();

@@ -32,7 +32,13 @@ public:
     // Gives the box a drawing surface of its inner size; it is cleared to
     // the back colour whenever the size changes.
     void setHasSurface(bool on);
-    platform::gdi::Surface &surface() { return m_surface; }
+    // Always the box's current inner size, even before a hidden box got
+    // its resize event.
+    platform::gdi::Surface &surface()
+    {
+        fitSurface();
+        return m_surface;
+    }
     const platform::gdi::Surface &surface() const { return m_surface; }
     // Asks for the box to be shown again; ignored while it is painting.
     void refresh();

@@ -1,9 +1,14 @@
-// RePaint at several canvas sides: the preview copy, the stretch onto the
-// canvas and the marquee.
+// The main window's hot paths: RePaint at several canvas sides (the preview
+// copy, the stretch onto the canvas and the marquee) and the language step
+// (its texts saved into the reference file, then the chosen file applied).
 
+#include "app/modtrans.h"
 #include "editor/frm_main.h"
+#include "platform/ini/settings_store.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -27,6 +32,20 @@ void BM_RePaint(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * side * side);
 }
 BENCHMARK(BM_RePaint)->Arg(416)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+void BM_LanguageStep(benchmark::State &state)
+{
+    QTemporaryDir program, config;
+    QDir(program.path()).mkdir("Lang");
+    app::MODTrans::SetProgramFolder(program.path());
+    platform::SettingsStore::useConfigHome(config.path());
+    editor::frmMain w;
+    w.Form_Load();
+    for (auto _ : state)
+        app::MODTrans::LanguageStep(*w.formTexts());
+    app::MODTrans::SetProgramFolder({});
+}
+BENCHMARK(BM_LanguageStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
