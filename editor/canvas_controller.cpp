@@ -2,6 +2,8 @@
 
 #include "editor/tools_freehand.h"
 #include "editor/tools_selection.h"
+#include "editor/tools_shapes.h"
+#include "editor/tools_text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -86,6 +88,11 @@ CanvasController::CanvasController(core::EditorState &state, CanvasHost &host, R
     setToolHandler(4, makePencilTool());
     setToolHandler(5, makeBrushTool());
     setToolHandler(6, makeSprayTool());
+    setToolHandler(7, makeTextTool());
+    setToolHandler(8, makeLineTool());
+    setToolHandler(9, makeRectangleTool());
+    setToolHandler(10, makeEllipseTool());
+    setToolHandler(11, makeRoundRectTool());
 }
 
 CanvasController::~CanvasController() = default;

@@ -25,4 +25,8 @@ list(APPEND VG_UI_SOURCES
   editor/tools_selection.cpp
   editor/tools_panels.h
   editor/tools_panels.cpp
+  editor/tools_shapes.h
+  editor/tools_shapes.cpp
+  editor/tools_text.h
+  editor/tools_text.cpp
 )
