@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -75,7 +76,10 @@ public:
                     guard->reject();
                     return;
                 }
-                guard->selectFile(path);
+                // As a user types it: the folder, then the name in the box.
+                guard->setDirectory(QFileInfo(path).absolutePath());
+                if (auto *edit = guard->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    edit->setText(QFileInfo(path).fileName());
                 QMetaObject::invokeMethod(guard.data(), "accept");
             }, Qt::QueuedConnection);
             return true;

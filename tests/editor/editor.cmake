@@ -6,6 +6,7 @@ gtest_discover_tests(test_canvas PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscree
 vg_add_qt_test(test_frm_main_tools editor/frm_main_tools_test.cpp)
 vg_add_qt_test(test_frm_main_colours editor/frm_main_colours_test.cpp)
 vg_add_qt_test(test_frm_main_lang editor/frm_main_lang_test.cpp)
+vg_add_qt_test(test_save_commands editor/save_commands_test.cpp)
 add_executable(test_tools_shapes editor/tools_shapes_test.cpp)
 target_link_libraries(test_tools_shapes PRIVATE vg_ui GTest::gtest GTest::gtest_main vg_warnings)
 gtest_discover_tests(test_tools_shapes PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)

@@ -1,0 +1,366 @@
+// The save commands and the save-changes prompt, driven through the real
+// dialogs: what each command writes, what outside readers make of it, and
+// what a cancelled or failed save leaves behind.
+
+#include "editor/save_commands.h"
+
+#include "app/modtrans.h"
+#include "core/editor_state.h"
+#include "core/formats/bmp_writer.h"
+#include "core/formats/ico_writer.h"
+#include "core/formats/pcx_writer.h"
+#include "editor/frm_main.h"
+#include "platform/ini/settings_store.h"
+#include "tests/core/test_pictures.h"
+#include "tests/dialogs/modal_helpers.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using editor::frmMain;
+using editor::SaveResult;
+using testing_modal::ModalScript;
+
+namespace {
+
+enum class Command { Icon, Cursor, Bitmap, PCX };
+
+const QString kQuestion = QString::fromUtf8("Voulez vous enregistrer les modifications apportées à ce fichier ?");
+
+// White (transparent), black, near-white (opaque) and colours.
+platform::gdi::Surface testPicture()
+{
+    using platform::rgb;
+    return testpics::fromArt({"WWKKNNrrggbbyyccmm..WWKK", "KWNKrgbycm.oKWNK", "rrrrggggbbbbKKKKNNNN", "ooooo.....WWWWW"},
+                             {{'W', platform::kWhite}, {'K', platform::kBlack}, {'N', rgb(254, 255, 255)},
+                              {'r', rgb(255, 0, 0)}, {'g', rgb(0, 200, 0)}, {'b', rgb(0, 0, 180)},
+                              {'y', rgb(250, 240, 10)}, {'c', rgb(20, 230, 230)}, {'m', rgb(170, 0, 170)},
+                              {'.', rgb(120, 90, 60)}, {'o', rgb(255, 140, 0)}});
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray bytes(const std::vector<std::uint8_t> &v)
+{
+    return QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(v.size()));
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+};
+
+ToolRun runTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
+}
+
+bool haveTool(const QString &program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+
+class SaveCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        platform::SettingsStore::useConfigHome(m_home.filePath("config"));
+        QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
+        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+    }
+    void init()
+    {
+        delete dialogs::frmSave::loaded();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_window = std::make_unique<frmMain>();
+        m_window->Form_Load();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        core::state().Document.hDC = testPicture();
+        QVERIFY(m_files.isValid());
+    }
+    void cleanup()
+    {
+        core::state().Document.Modified = false;
+        m_window.reset();
+    }
+
+    void prompt_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<bool>("hasFile");
+        QTest::addColumn<int>("answer");     // the question's button, 0 for none shown
+        QTest::addColumn<QString>("saveAs"); // "-" no file dialog, "" cancelled
+        QTest::addColumn<int>("options");    // -1 not shown, 0 cancelled, 1 OK
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("stillModified");
+        QTest::newRow("not modified: no box") << false << false << 0 << "-" << -1 << 0 << false;
+        QTest::newRow("No") << true << false << int(QMessageBox::No) << "-" << -1 << 0 << true;
+        QTest::newRow("Cancel") << true << false << int(QMessageBox::Cancel) << "-" << -1 << 255 << true;
+        QTest::newRow("Yes, dialog cancelled") << true << false << int(QMessageBox::Yes) << "" << -1 << 255 << true;
+        QTest::newRow("Yes, options cancelled") << true << true << int(QMessageBox::Yes) << "-" << 0 << 255 << true;
+        QTest::newRow("Yes, current file saved") << true << true << int(QMessageBox::Yes) << "-" << 1 << 0 << false;
+        QTest::newRow("Yes, new file saved") << true << false << int(QMessageBox::Yes) << "new.ico" << 1 << 0 << false;
+    }
+    void prompt()
+    {
+        QFETCH(bool, modified);
+        QFETCH(bool, hasFile);
+        QFETCH(int, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(int, options);
+        QFETCH(int, result);
+        QFETCH(bool, stillModified);
+        auto &s = core::state();
+        const QString current = m_files.filePath("current.ico");
+        const QString chosen = saveAs.isEmpty() || saveAs == "-" ? saveAs : m_files.filePath(saveAs);
+        QFile::remove(current);
+        if (!chosen.isEmpty() && chosen != "-")
+            QFile::remove(chosen);
+        s.Document.Modified = modified;
+        s.Document.FileName = hasFile ? current : QString();
+
+        ModalScript script;
+        QString question;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString dialogTitle;
+        script.messageBox(QMessageBox::StandardButton(answer ? answer : QMessageBox::Cancel), &question, &icon);
+        if (saveAs != "-")
+            script.fileDialog(chosen, &dialogTitle);
+        if (options >= 0)
+            script.saveOptions(-1, -1, options == 1);
+        QCOMPARE(int(m_window->QuerySaveChanges()), result);
+        if (!answer) {
+            QCOMPARE(script.pending(), 1); // no question asked
+            return;
+        }
+        QVERIFY2(script.done(), "a dialog was not shown");
+        QCOMPARE(question, kQuestion);
+        QCOMPARE(icon, QMessageBox::Question);
+        QCOMPARE(s.Document.Modified, stillModified);
+        if (saveAs != "-")
+            QCOMPARE(dialogTitle, QString("Save Icon ..."));
+        if (result == 0 && options == 1) {
+            const QString written = hasFile ? current : chosen;
+            QCOMPARE(s.Document.FileName, written);
+            QVERIFY(QFileInfo::exists(written));
+            QVERIFY(m_window->windowTitle().startsWith(written + " - "));
+            if (!hasFile)
+                QCOMPARE(s.RecentFiles[1], chosen);
+        } else {
+            QVERIFY(!QFileInfo::exists(current));
+        }
+    }
+
+    void writes_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<int>("depthIndex");
+        QTest::addColumn<int>("method");
+        const char *depths[] = {"1", "4", "8", "24"};
+        const char *methods[] = {"None", "High", "Extreme"};
+        for (Command c : {Command::Icon, Command::Cursor, Command::Bitmap, Command::PCX}) {
+            const char *name = c == Command::Icon ? "ico" : c == Command::Cursor ? "cur" : c == Command::Bitmap ? "bmp" : "pcx";
+            for (int d = 0; d < 4; ++d) {
+                const bool paletted = (c == Command::Icon || c == Command::Cursor) && d == 2;
+                for (int m = 0; m < (paletted ? 3 : 1); ++m)
+                    QTest::addRow("%s %s %s", name, depths[d], paletted ? methods[m] : "") << c << d << m;
+            }
+        }
+    }
+    void writes()
+    {
+        QFETCH(Command, command);
+        QFETCH(int, depthIndex);
+        QFETCH(int, method);
+        static const int kDepth[] = {1, 4, 8, 24};
+        const int depth = kDepth[depthIndex];
+        auto &s = core::state();
+        s.Document.FileName = "/somewhere/else.ico";
+        s.Document.Modified = true;
+        const char *ext = command == Command::Icon ? "ico" : command == Command::Cursor ? "cur"
+                        : command == Command::Bitmap ? "bmp" : "pcx";
+        const QString path = m_files.filePath(QString("out %1 %2.%3").arg(depth).arg(method).arg(ext));
+
+        ModalScript script;
+        script.saveOptions(depthIndex, method, true, "5", "7");
+        SaveResult r = SaveResult::Failed;
+        QByteArray expected;
+        switch (command) {
+        case Command::Icon:
+            r = editor::SaveIcon(m_window.get(), path);
+            expected = bytes(core::formats::encodeIcon(s.Document.hDC, depth, std::uint8_t(method)));
+            break;
+        case Command::Cursor:
+            r = editor::SaveCursor(m_window.get(), path);
+            expected = bytes(core::formats::iconToCursor(
+                core::formats::encodeIcon(s.Document.hDC, depth, std::uint8_t(method)), 5, 7));
+            break;
+        case Command::Bitmap:
+            r = editor::SaveBitmap(m_window.get(), path);
+            expected = bytes(core::formats::encodeBitmap(s.Document.hDC, depth));
+            break;
+        case Command::PCX:
+            r = editor::SavePCX(m_window.get(), path);
+            expected = bytes(core::formats::encodePCX(s.Document.hDC, depth));
+            break;
+        }
+        QVERIFY(script.done());
+        QCOMPARE(r, SaveResult::Written);
+        QVERIFY(!expected.isEmpty());
+        const QByteArray written = readAll(path);
+        QCOMPARE(written, expected);
+        // Only the icon becomes the current file.
+        QCOMPARE(s.Document.FileName, command == Command::Icon ? path : QString("/somewhere/else.ico"));
+        QCOMPARE(s.Document.Modified, command != Command::Icon);
+
+        if (command == Command::Cursor) {
+            const QByteArray icon = bytes(core::formats::encodeIcon(s.Document.hDC, depth, std::uint8_t(method)));
+            QCOMPARE(written.size(), icon.size());
+            for (int i = 0; i < icon.size(); ++i) {
+                if (written[i] != icon[i])
+                    QVERIFY2(i == 2 || i == 3 || (i >= 10 && i <= 13), qPrintable(QString("byte %1").arg(i)));
+            }
+        }
+        checkWithOutsideReaders(command, depth, path);
+    }
+
+    void exportsLeaveTheDocumentAlone()
+    {
+        // Cancelling the options writes nothing, whatever the command.
+        auto &s = core::state();
+        s.Document.Modified = true;
+        const QString path = m_files.filePath("cancelled.bmp");
+        ModalScript script;
+        script.saveOptions(-1, -1, false);
+        QCOMPARE(editor::SaveBitmap(m_window.get(), path), SaveResult::Cancelled);
+        QCOMPARE(s.SaveOption, std::uint8_t(255));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(s.Document.Modified);
+    }
+
+    void failedSaveKeepsEverything_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("missing folder") << "missing";
+        QTest::newRow("folder is a file") << "file";
+        QTest::newRow("read-only folder") << "readonly";
+    }
+    void failedSaveKeepsEverything()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        QString target;
+        QByteArray oldBytes;
+        if (how == "missing") {
+            target = dir.filePath("no such folder/a.ico");
+        } else if (how == "file") {
+            QFile plain(dir.filePath("plain"));
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            plain.close();
+            target = dir.filePath("plain/a.ico");
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("root writes into read-only folders");
+            QVERIFY(QDir(dir.path()).mkdir("ro"));
+            target = dir.filePath("ro/a.ico");
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            oldBytes = "old icon bytes";
+            old.write(oldBytes);
+            old.close();
+            QFile::setPermissions(dir.filePath("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        auto &s = core::state();
+        s.Document.FileName = target;
+        s.Document.Modified = true;
+        s.RecentFiles[1] = "first";
+        const QString caption = m_window->windowTitle();
+
+        ModalScript script;
+        QString error;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Yes);
+        script.saveOptions(-1, -1, true);
+        script.messageBox(QMessageBox::Ok, &error, &icon);
+        QCOMPARE(int(m_window->QuerySaveChanges()), 255);
+        QVERIFY(script.done());
+        QCOMPARE(icon, QMessageBox::Critical);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(s.Document.FileName, target);
+        QVERIFY(s.Document.Modified);
+        QCOMPARE(s.RecentFiles[1], QString("first"));
+        QCOMPARE(m_window->windowTitle(), caption);
+        if (how == "readonly") {
+            QCOMPARE(readAll(target), oldBytes);
+            QFile::setPermissions(dir.filePath("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+    }
+
+private:
+    void checkWithOutsideReaders(Command command, int depth, const QString &path)
+    {
+        switch (command) {
+        case Command::Icon:
+        case Command::Cursor: {
+            if (!haveTool("icotool"))
+                QSKIP("icotool is missing");
+            const ToolRun list = runTool("icotool", {"-l", path});
+            QCOMPARE(list.exitCode, 0);
+            QVERIFY2(list.out.contains(QString("--width=32 --height=32 --bit-depth=%1").arg(depth).toLatin1()), list.out);
+            if (command == Command::Cursor)
+                QVERIFY2(list.out.contains("--hotspot-x=5 --hotspot-y=7"), list.out);
+            if (haveTool("convert"))
+                QCOMPARE(runTool("convert", {path, "-format", "%wx%h", "info:"}).out, QByteArray("32x32"));
+            return;
+        }
+        case Command::Bitmap: {
+            if (haveTool("bmptopnm"))
+                QCOMPARE(runTool("bmptopnm", {path}).exitCode, 0);
+            if (!QFileInfo::exists("/usr/bin/python3"))
+                QSKIP("python3 is missing");
+            // Pillow's colour of the top-left pixels (black stays black, white
+            // stays white: a bitmap has no transparency).
+            const ToolRun pil = runTool("/usr/bin/python3", {"-c",
+                "import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB');"
+                "print(im.size, im.getpixel((0,0)), im.getpixel((2,0)))", path});
+            QCOMPARE(pil.exitCode, 0);
+            QCOMPARE(pil.out.trimmed(), QByteArray("(32, 32) (255, 255, 255) (0, 0, 0)"));
+            return;
+        }
+        case Command::PCX: {
+            if (!haveTool("pcxtoppm"))
+                QSKIP("pcxtoppm is missing");
+            const ToolRun ppm = runTool("pcxtoppm", {path});
+            QCOMPARE(ppm.exitCode, 0);
+            QVERIFY(ppm.out.startsWith("P6\n32 32\n"));
+            return;
+        }
+        }
+    }
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_files;
+    std::unique_ptr<frmMain> m_window;
+};
+
+QTEST_MAIN(SaveCommandsTest)
+#include "save_commands_test.moc"
