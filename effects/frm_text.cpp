@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -270,7 +271,14 @@ void frmText::Form_Load()
 void frmText::loadFonts(const QStringList &families)
 {
     cmbFonts->clear();
-    cmbFonts->addItems(families);
+    if (families.isEmpty()) {
+        // With no installed font the list still offers the application's
+        // own font, so the dialog keeps working.
+        const QString fallback = QApplication::font().family();
+        cmbFonts->addItem(fallback.isEmpty() ? QFont().defaultFamily() : fallback);
+    } else {
+        cmbFonts->addItems(families);
+    }
     const int found = cmbFonts->findText(QStringLiteral("MS Sans Serif"), Qt::MatchStartsWith);
     cmbFonts->setCurrentIndex(found >= 0 ? found : 0);
     RedrawMe();

@@ -227,17 +227,19 @@ private slots:
         QVERIFY(samePixels(core::state().Document.hDC, before));
     }
 
-    // Without any installed font there is no font to draw with: Qt would
-    // quietly substitute its own, so the dialog draws nothing instead.
-    void noInstalledFontDrawsNothing()
+    // Without any installed font the dialog offers the application's font
+    // and still writes text.
+    void noInstalledFontFallsBackToTheApplicationFont()
     {
         auto dlg = openDialog(2, 2, rgb(200, 0, 0));
         dlg->loadFonts({});
-        QCOMPARE(dlg->cmbFonts->currentText(), QString());
-        QVERIFY(!dlg->SetFont());
+        QCOMPARE(dlg->cmbFonts->count(), 1);
+        QVERIFY(!dlg->cmbFonts->currentText().isEmpty());
+        QVERIFY(dlg->SetFont());
+        dlg->txtText->setText("H");
         const Surface before = copyOf(core::state().Document.hDC);
         dlg->cmdapply_Click();
-        QVERIFY(samePixels(core::state().Document.hDC, before));
+        QVERIFY(!samePixels(core::state().Document.hDC, before));
     }
 
     void cancelKeepsWhatWasApplied()
