@@ -1,0 +1,247 @@
+// The file menu: its items, the recent files across a restart, a missing
+// recent file, "Enregistrer sous..", a cursor saved under its own name, and
+// the file named on the command line.
+
+#include "app/modtrans.h"
+#include "core/editor_state.h"
+#include "core/formats/ico_writer.h"
+#include "core/recent_files.h"
+#include "editor/frm_main.h"
+#include "platform/ini/settings_store.h"
+#include "tests/core/test_pictures.h"
+#include "tests/dialogs/modal_helpers.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using editor::frmMain;
+using testing_modal::ModalScript;
+
+namespace {
+
+platform::gdi::Surface picture()
+{
+    return testpics::fromArt({"KKrr", "KKrr"}, {{'K', platform::kBlack}, {'r', platform::rgb(255, 0, 0)}});
+}
+
+QString writeIcon(const QString &path, bool cursor = false)
+{
+    const auto result = cursor ? core::formats::WriteCursorFile(path, picture(), 24, 0, 5, 7)
+                               : core::formats::WriteIconFile(path, picture(), 24, 0);
+    return result ? path : QString();
+}
+
+} // namespace
+
+class FileMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        platform::SettingsStore::useConfigHome(m_home.filePath("config"));
+        QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
+        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+    }
+    void init()
+    {
+        for (int i = 1; i <= 4; ++i)
+            core::WriteRegString(core::kRecentFilesKey, QString("File%1").arg(i), {});
+    }
+    void cleanup()
+    {
+        if (m_window)
+            core::state().Document.Modified = false;
+        m_window.reset();
+    }
+
+    void menuItems()
+    {
+        start();
+        struct Item {
+            int index;
+            const char *caption;
+            const char *shortcut;
+            bool enabled;
+        };
+        const Item items[] = {
+            {0, "&Nouveau", "Ctrl+N", true},       {1, "&Ouvrir", "Ctrl+O", true},
+            {2, "&Enregistrer", "Ctrl+S", true},   {3, "Enregistrer sous..", "", true},
+            {10, "&Imprimer", "Ctrl+P", false},    {12, "1. ", "", false},
+            {15, "4. ", "", false},                {17, "&Quitter", "Ctrl+Q", true},
+        };
+        for (const Item &item : items) {
+            QAction *a = m_window->mnuFile[std::size_t(item.index)];
+            QVERIFY(a);
+            QCOMPARE(a->text(), QString::fromUtf8(item.caption));
+            QCOMPARE(a->shortcut(), QKeySequence(QString(item.shortcut)));
+            QCOMPARE(a->isEnabled(), item.enabled);
+            QCOMPARE(a->objectName(), QString("mnuFile(%1)").arg(item.index));
+        }
+        for (int gap = 4; gap <= 8; ++gap)
+            QVERIFY(!m_window->mnuFile[std::size_t(gap)]);
+        for (int sep : {9, 11, 16})
+            QVERIFY(m_window->mnuFile[std::size_t(sep)]->isSeparator());
+        QCOMPARE(m_window->mnuFilePop->actions().size(), 13);
+        QCOMPARE(m_window->ex->title(), QString("&Exemples"));
+        QCOMPARE(m_window->exico->text(), QString("Icons"));
+        QCOMPARE(m_window->excur->text(), QString("Curseurs"));
+    }
+
+    void recentFilesSurviveARestart()
+    {
+        const QString odd[] = {
+            QString::fromUtf8("/tmp/with blank/and, comma.ico"),
+            QString::fromUtf8("/tmp/R&D/été.ico"),
+            "/tmp/" + QString(195, u'x'),
+            "",
+        };
+        start();
+        for (int i = 0; i < 4; ++i)
+            core::state().RecentFiles[std::size_t(i + 1)] = odd[i];
+        m_window->close();
+        m_window.reset();
+        core::resetState();
+        start();
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(core::state().RecentFiles[std::size_t(i + 1)], odd[i]);
+            QAction *item = m_window->mnuFile[std::size_t(12 + i)];
+            QCOMPARE(item->text(), core::RecentMenuCaption(i + 1, odd[i]));
+            QCOMPARE(item->isEnabled(), !odd[i].isEmpty());
+        }
+        QCOMPARE(m_window->mnuFile[13]->text(), QString::fromUtf8("2. /tmp/R&&D/été.ico"));
+    }
+
+    void missingRecentFileIsRemovedWithoutPrompt()
+    {
+        const QString kept = writeIcon(m_files.filePath("kept.ico"));
+        QVERIFY(!kept.isEmpty());
+        core::WriteRegString(core::kRecentFilesKey, "File1", m_files.filePath("gone.ico"));
+        core::WriteRegString(core::kRecentFilesKey, "File2", kept);
+        start();
+        core::state().Document.Modified = true;
+        ModalScript script;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, &text, &icon);
+        m_window->mnuFile[12]->trigger();
+        QVERIFY(script.done());
+        QCOMPARE(text, QString::fromUtf8("Fichier non trouvé!"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(core::state().RecentFiles[1], kept);
+        QCOMPARE(core::state().RecentFiles[2], QString());
+        // The items follow the list at once: item 1 now opens what it names.
+        QCOMPARE(m_window->mnuFile[12]->text(), "1. " + kept);
+        QVERIFY(!m_window->mnuFile[13]->isEnabled());
+        QVERIFY(core::state().Document.Modified);
+    }
+
+    void saveAsAddsTheNameOnlyAfterAWrite()
+    {
+        start();
+        auto &s = core::state();
+        s.RecentFiles[1] = "earlier";
+        // The chosen folder goes away while the options are asked: the
+        // write fails.
+        QVERIFY(QDir(m_files.path()).mkpath("vanishing"));
+        const QString bad = m_files.filePath("vanishing/a.ico");
+        {
+            ModalScript script;
+            script.fileDialog(bad);
+            script.saveOptions(-1, -1, true, {}, {}, [this](dialogs::frmSave &) {
+                QDir(m_files.filePath("vanishing")).removeRecursively();
+            });
+            script.messageBox(QMessageBox::Ok);
+            m_window->mnuFile[3]->trigger();
+            QVERIFY(script.done());
+        }
+        QCOMPARE(s.RecentFiles[1], QString("earlier"));
+        QVERIFY(s.Document.FileName.isEmpty());
+
+        const QString good = m_files.filePath("saved as.ico");
+        QString title;
+        ModalScript script;
+        script.fileDialog(good, &title);
+        script.saveOptions(-1, -1);
+        m_window->mnuFile[3]->trigger();
+        QVERIFY(script.done());
+        QCOMPARE(title, QString("Sauvez Icon ..."));
+        QCOMPARE(s.RecentFiles[1], good);
+        QCOMPARE(s.RecentFiles[2], QString("earlier"));
+        QCOMPARE(m_window->mnuFile[12]->text(), "1. " + good);
+        QCOMPARE(m_window->windowTitle(), good + " - Velqor Glyphsmith");
+        QCOMPARE(s.Document.FileName, good);
+    }
+
+    void cursorKeepsItsKindWhenSaved()
+    {
+        const QString cur = writeIcon(m_files.filePath("pointer.cur"), true);
+        QVERIFY(!cur.isEmpty());
+        start(cur);
+        QCOMPARE(core::state().Document.FileName, cur);
+        core::state().Document.Modified = true;
+        ModalScript script;
+        QString caption, hotX, hotY;
+        bool hotspotShown = false;
+        script.saveOptions(3, -1, true, "9", {}, [&](dialogs::frmSave &dlg) {
+            caption = dlg.windowTitle();
+            hotspotShown = !dlg.Frame2->isHidden();
+            hotX = dlg.txtHotX->text();
+            hotY = dlg.txtHotY->text();
+        });
+        m_window->mnuFile[2]->trigger();
+        QVERIFY(script.done());
+        QCOMPARE(caption, QString("Save Cursor"));
+        QVERIFY(hotspotShown);
+        QCOMPARE(hotX, QString("5"));
+        QCOMPARE(hotY, QString("7"));
+        QFile f(cur);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(14);
+        QCOMPARE(int(head[2]), 2);
+        QCOMPARE(int(head[10]), 9);
+        QCOMPARE(int(head[12]), 7);
+        QVERIFY(!core::state().Document.Modified);
+    }
+
+    void commandLineOpensTheFile_data()
+    {
+        QTest::addColumn<bool>("quoted");
+        QTest::newRow("plain") << false;
+        QTest::newRow("quoted") << true;
+    }
+    void commandLineOpensTheFile()
+    {
+        QFETCH(bool, quoted);
+        QVERIFY(QDir(m_files.path()).mkpath("with blank"));
+        const QString path = writeIcon(m_files.filePath("with blank/my icon.ico"));
+        QVERIFY(!path.isEmpty());
+        start(quoted ? '"' + path + '"' : path);
+        QCOMPARE(m_window->windowTitle(), path + " - Velqor Glyphsmith");
+        QCOMPARE(core::state().Document.FileName, path);
+        QCOMPARE(core::state().RecentFiles[1], path);
+        QCOMPARE(m_window->mnuFile[12]->text(), "1. " + path);
+        const auto &doc = core::state().Document.hDC;
+        QCOMPARE(platform::gdi::getPixel(doc, 0, 0), platform::kBlack);
+        QCOMPARE(platform::gdi::getPixel(doc, 2, 1), platform::rgb(255, 0, 0));
+        QCOMPARE(platform::gdi::getPixel(doc, 10, 10), platform::kWhite);
+    }
+
+private:
+    void start(const QString &commandLine = {})
+    {
+        m_window = std::make_unique<frmMain>();
+        m_window->setCommandLine(commandLine);
+        m_window->Form_Load();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_files;
+    std::unique_ptr<frmMain> m_window;
+};
+
+QTEST_MAIN(FileMenuTest)
+#include "file_menu_test.moc"
