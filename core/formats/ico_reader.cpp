@@ -70,9 +70,8 @@ ImageCheck checkImage(std::span<const std::uint8_t> file, std::uint32_t offset, 
         return ImageCheck::Bad;
     if (size != kInfoBytes || width != kSide || height != 2 * kSide || compression != 0 || imageBytes(depth) == 0)
         return ImageCheck::Other;
-    // A table of more than 256 colours is not an icon's.
-    if (clrUsed > 256)
-        return ImageCheck::Bad;
+    // A table longer than the depth needs is read past: its extra entries
+    // are skipped, and the check below keeps it inside the file.
     tableAt = std::uint64_t(offset) + kInfoBytes;
     tableEntries = clrUsed != 0 ? clrUsed : (depth < 24 ? (1u << depth) : 0u);
     colourAt = tableAt + 4ull * tableEntries;

@@ -111,6 +111,19 @@ TEST(IconReader, TwentyFourBitsWithoutTableStartsRightAfterTheHeader)
     expectPicture(d.picture, pic);
 }
 
+TEST(IconReader, EntriesBeyondTheDepthAreSkipped)
+{
+    const Surface pic = withWhite(5, 200);
+    Bytes file = encodeIcon(pic, 8, 0);
+    // Four more table entries after the 256 the depth uses.
+    file.insert(file.begin() + 62 + 256 * 4, 16, 0x7F);
+    iconfiles::set32(file, 54, 260); // biClrUsed
+    iconfiles::set32(file, 14, std::uint32_t(file.size() - 22));
+    const IconDecode d = decodeIconFile(file);
+    ASSERT_TRUE(d.ok);
+    expectPicture(d.picture, decodeIconFile(encodeIcon(pic, 8, 0)).picture);
+}
+
 struct ChooseCase {
     const char *name;
     std::vector<IconDirEntry> entries;
