@@ -2,3 +2,6 @@ list(APPEND VG_CORE_TESTS
   core/palette_test.cpp
   core/blits_test.cpp
 )
+list(APPEND VG_CORE_TESTS
+  core/recent_files_test.cpp
+)
