@@ -91,6 +91,10 @@ frmMain::frmMain(QWidget *parent)
     setObjectName("frmMain");
     setWindowTitle(QString::fromUtf8(kDesignCaption));
     setWindowIcon(makeWindowIcon());
+    // The design's small dialog font: the panel captions fit their frames.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
     buildControls();
     wireColours();
     buildMenus();
@@ -130,6 +134,13 @@ void frmMain::buildControls()
     FramePlus2 = new controls::FramePlus(QString::fromUtf8("Détails :"), picLeft);
     FramePlus2->setObjectName("FramePlus2");
     FramePlus2->setGeometry(0, 268, 62, 113);
+    // The narrow tool panel's captions in a condensed size, so they fit.
+    for (QWidget *frame : {static_cast<QWidget *>(FramePlus1), static_cast<QWidget *>(FramePlus2)}) {
+        QFont f = frame->font();
+        f.setPixelSize(10);
+        f.setStretch(QFont::SemiCondensed);
+        frame->setFont(f);
+    }
 
     picIcon = new PictureBox(client);
     picIcon->setObjectName("picIcon");
