@@ -147,7 +147,7 @@ void frmMain::openIconFile(const QString &fileName)
     const core::formats::OpenResult result = core::formats::OpenIconFile(fileName, hooks);
     using Status = core::formats::OpenResult::Status;
     if (result.status == Status::Failed) {
-        QMessageBox::critical(this, kTitle, result.message);
+        QMessageBox::warning(this, kTitle, result.message);
         return;
     }
     if (result.status != Status::Opened)

@@ -228,6 +228,30 @@ private slots:
         QCOMPARE(platform::gdi::getPixel(doc, 10, 10), platform::kWhite);
     }
 
+    // A file the reader cannot use leaves the new white picture, the design
+    // caption and the flags alone, and says so with the exclamation icon.
+    void unreadableFileIsReportedAndChangesNothing()
+    {
+        const QString bad = m_files.filePath("broken.ico");
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\0\0\1\0\1\0 \0\0\0\0\0\0\0\xFF\xFF\0\0\x16\0\0\0", 22));
+        f.close();
+        ModalScript script;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, &text, &icon);
+        start(bad);
+        QVERIFY(script.done());
+        QCOMPARE(icon, QMessageBox::Warning);
+        QVERIFY2(text.contains(bad), qPrintable(text));
+        QCOMPARE(m_window->windowTitle(), QString::fromUtf8(frmMain::kDesignCaption));
+        QVERIFY(core::state().Document.FileName.isEmpty());
+        QVERIFY(!core::state().Document.Modified);
+        QCOMPARE(core::state().RecentFiles[1], QString());
+        QCOMPARE(platform::gdi::getPixel(core::state().Document.hDC, 5, 5), platform::kWhite);
+    }
+
 private:
     void start(const QString &commandLine = {})
     {
