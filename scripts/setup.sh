@@ -6,7 +6,7 @@ set -euo pipefail
 vg_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
              qt6-translations-l10n libgtest-dev libbenchmark-dev)
 vg_test_packages=(xvfb xauth icoutils netpbm imagemagick python3-pil fonts-dejavu-core
-                  clang libclang-rt-14-dev)
+                  clang libclang-rt-14-dev locales)
 
 vg_install_missing() {
     local missing=()
@@ -22,6 +22,16 @@ vg_install_missing() {
     echo "Installing: ${missing[*]}"
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Number parsing is tested under a French C locale too.
+vg_french_locale() {
+    locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$' && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        localedef -i fr_FR -f UTF-8 fr_FR.UTF-8 || echo "Could not make the fr_FR.UTF-8 locale" >&2
+    else
+        echo "No fr_FR.UTF-8 locale: the French-locale test rows only check Qt's side." >&2
+    fi
 }
 
 vg_configure_and_build() {

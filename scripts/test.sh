@@ -6,6 +6,7 @@ set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$top/scripts/setup.sh"
 vg_install_missing "${vg_packages[@]}" "${vg_test_packages[@]}"
+vg_french_locale
 build="$top/build"
 vg_configure_and_build "$top" "$build" -DVG_BUILD_TESTS=ON -DVG_BUILD_BENCH=ON -DVG_BUILD_FUZZ=ON
 export QT_QPA_PLATFORM=offscreen
