@@ -102,9 +102,9 @@ void QuantizeHigh(std::span<std::uint8_t, 1024> Bits, const Surface &hbm, std::s
 namespace {
 
 // The entry channels laid out one array per channel, so the sums of one
-// search over all 256 entries vectorise.
+// search over all 256 entries run many entries at a time.
 struct PaletteColumns {
-    alignas(32) std::array<std::int16_t, 256> r{}, g{}, b{};
+    alignas(32) std::array<std::uint8_t, 256> r{}, g{}, b{};
     explicit PaletteColumns(std::span<const RgbQuad, 256> palette)
     {
         for (std::size_t i = 0; i < 256; ++i) {
@@ -120,41 +120,65 @@ int crosswise(const PaletteColumns &c, std::size_t i, int red, int green, int bl
     return std::abs(green - c.r[i]) + std::abs(blue - c.g[i]) + std::abs(red - c.b[i]);
 }
 
-// Sixteen 16-bit lanes: the compiler's vector extension, so the search
-// runs whole lanes at a time on any target it builds for.
-using Lanes = std::int16_t __attribute__((vector_size(32)));
+// The compiler's vector extension: whole lanes at a time on any target it
+// builds for. Channel differences fit a byte; their sums need 16 bits.
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+using Words = std::uint16_t __attribute__((vector_size(32)));
+using WordMask = std::int16_t __attribute__((vector_size(32)));
 
+inline Bytes distance(Bytes a, Bytes b) { return (a > b ? a : b) - (a < b ? a : b); }
+
+// Where the wider vector unit is there, the search uses it; the choice is
+// made once, when the program loads.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define VG_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VG_WIDE_CLONES
+#endif
+
+// The scan in index order keeps the first entry at the least sum and lets
+// a later entry at that sum win only with a strictly smaller crosswise
+// sum: the result is the least (sum, crosswise sum, index), so the sums
+// can all be taken first and only the entries at the least one compared.
+VG_WIDE_CLONES
 std::uint8_t nearest(const PaletteColumns &c, int red, int green, int blue)
 {
-    alignas(32) std::array<std::int16_t, 256> sums;
-    Lanes low = Lanes{} + std::int16_t(0x7FFF);
-    const Lanes R = Lanes{} + std::int16_t(red), G = Lanes{} + std::int16_t(green), B = Lanes{} + std::int16_t(blue);
+    alignas(32) std::array<std::uint16_t, 256> sums;
+    const Bytes R = Bytes{} + std::uint8_t(red), G = Bytes{} + std::uint8_t(green), B = Bytes{} + std::uint8_t(blue);
+    Words low = Words{} + std::uint16_t(0xFFFF);
     for (std::size_t i = 0; i < 256; i += 16) {
-        Lanes er, eg, eb;
+        Bytes er, eg, eb;
         std::memcpy(&er, &c.r[i], sizeof er);
         std::memcpy(&eg, &c.g[i], sizeof eg);
         std::memcpy(&eb, &c.b[i], sizeof eb);
-        const Lanes dr = R - er, dg = G - eg, db = B - eb;
-        const Lanes sum = (dr < 0 ? -dr : dr) + (dg < 0 ? -dg : dg) + (db < 0 ? -db : db);
+        const Words sum = __builtin_convertvector(distance(R, er), Words)
+                          + __builtin_convertvector(distance(G, eg), Words)
+                          + __builtin_convertvector(distance(B, eb), Words);
         std::memcpy(&sums[i], &sum, sizeof sum);
         low = low < sum ? low : sum;
     }
-    std::int16_t least = low[0];
+    std::uint16_t least = low[0];
     for (int lane = 1; lane < 16; ++lane)
         least = low[lane] < least ? low[lane] : least;
-    // Scanning in order, the best becomes the first entry at the least sum;
-    // later entries at that sum win only with a strictly smaller crosswise sum.
-    std::size_t best = 0;
-    while (sums[best] != least)
-        ++best;
-    int bestCross = crosswise(c, best, red, green, blue);
-    for (std::size_t i = best + 1; i < 256; ++i) {
-        if (sums[i] != least)
+
+    int best = -1, bestCross = 0;
+    const Words L = Words{} + least;
+    for (std::size_t i = 0; i < 256; i += 16) {
+        Words sum;
+        std::memcpy(&sum, &sums[i], sizeof sum);
+        const WordMask hit = sum == L;
+        std::uint64_t any[4];
+        std::memcpy(any, &hit, sizeof any);
+        if ((any[0] | any[1] | any[2] | any[3]) == 0)
             continue;
-        const int cross = crosswise(c, i, red, green, blue);
-        if (cross < bestCross) {
-            best = i;
-            bestCross = cross;
+        for (std::size_t j = i; j < i + 16; ++j) {
+            if (sums[j] != least)
+                continue;
+            const int cross = crosswise(c, j, red, green, blue);
+            if (best < 0 || cross < bestCross) {
+                best = int(j);
+                bestCross = cross;
+            }
         }
     }
     return std::uint8_t(best);

@@ -27,29 +27,27 @@ std::vector<std::uint8_t> encodeBitmap(const platform::gdi::Surface &hbm, int Bi
     const std::uint32_t offBits = 14 + 40 + 4 * colours;
     const std::uint32_t fileSize = offBits + std::uint32_t(imageBytes);
 
-    std::vector<std::uint8_t> out;
-    out.reserve(fileSize);
-    ByteWriter w(out);
+    std::vector<std::uint8_t> out(fileSize);
+    std::uint8_t *o = out.data();
     // BITMAPFILEHEADER
-    w.u8('B');
-    w.u8('M');
-    w.u32(fileSize);
-    w.u16(0);
-    w.u16(0);
-    w.u32(offBits);
+    *o++ = 'B';
+    *o++ = 'M';
+    o = putU32(o, fileSize);
+    o = putU16(o, 0);
+    o = putU16(o, 0);
+    o = putU32(o, offBits);
     // BITMAPINFOHEADER, rows bottom-up
-    w.u32(40);
-    w.i32(kSide);
-    w.i32(kSide);
-    w.u16(1);
-    w.u16(unsigned(BitCount));
-    w.u32(0);
-    w.u32(BitCount == 24 ? 3072 : 0);
-    w.i32(0);
-    w.i32(0);
-    w.u32(colours);
-    w.u32(colours);
-    out.resize(fileSize, 0);
+    o = putU32(o, 40);
+    o = putU32(o, kSide);
+    o = putU32(o, kSide);
+    o = putU16(o, 1);
+    o = putU16(o, unsigned(BitCount));
+    o = putU32(o, 0);
+    o = putU32(o, BitCount == 24 ? 3072 : 0);
+    o = putU32(o, 0);
+    o = putU32(o, 0);
+    o = putU32(o, colours);
+    putU32(o, colours);
 
     std::array<platform::gdi::RgbQuad, 256> palette{};
     int depth = BitCount;

@@ -29,6 +29,19 @@ private:
     std::vector<std::uint8_t> &m_out;
 };
 
+// Field stores into a buffer already sized, for the writers that lay out a
+// file of known length in place.
+inline std::uint8_t *putU16(std::uint8_t *at, unsigned v)
+{
+    at[0] = std::uint8_t(v & 0xFF);
+    at[1] = std::uint8_t((v >> 8) & 0xFF);
+    return at + 2;
+}
+inline std::uint8_t *putU32(std::uint8_t *at, std::uint32_t v)
+{
+    return putU16(putU16(at, v & 0xFFFF), v >> 16);
+}
+
 inline std::uint16_t readU16(std::span<const std::uint8_t> b, std::size_t at)
 {
     return std::uint16_t(b[at] | (b[at + 1] << 8));

@@ -159,21 +159,19 @@ IconDecode decodeIconFile(std::span<const std::uint8_t> file)
     const int depth = readU16(file, offset + 14);
 
     // The table in memory has the depth's size: entries the file lacks are
-    // black, entries beyond it are skipped.
-    std::array<RgbQuad, 256> table{};
+    // black, entries beyond it are skipped. It holds finished pixels, so
+    // the rows below take one look-up an index.
+    std::array<std::uint32_t, 256> table;
+    table.fill(0xFF000000u);
     const std::uint32_t tableSize = depth < 24 ? (1u << depth) : 0u;
     for (std::uint32_t i = 0; i < tableEntries && i < tableSize; ++i) {
-        const std::size_t at = std::size_t(tableAt) + 4 * i;
-        table[i] = RgbQuad{file[at], file[at + 1], file[at + 2], 0};
+        const std::uint8_t *e = file.data() + std::size_t(tableAt) + 4 * i;
+        table[i] = 0xFF000000u | (std::uint32_t(e[2]) << 16) | (std::uint32_t(e[1]) << 8) | e[0];
     }
 
-    std::array<std::uint8_t, 3072> pixels{};
-    const auto colour = file.subspan(std::size_t(colourAt), imageBytes(depth));
-    if (depth == 24)
-        std::copy(colour.begin(), colour.end(), pixels.begin());
-    else
-        ExpandToRGB24(colour, depth, table, pixels);
-    const auto mask = file.subspan(std::size_t(colourAt) + imageBytes(depth), kMaskBytes);
+    const std::size_t rowBytes = imageBytes(depth) / kSide;
+    const std::uint8_t *colour = file.data() + std::size_t(colourAt);
+    const std::uint8_t *mask = colour + imageBytes(depth);
 
     IconDecode out;
     out.ok = true;
@@ -182,13 +180,29 @@ IconDecode decodeIconFile(std::span<const std::uint8_t> file)
     // the editor's transparent white whatever their colour.
     for (int row = 0; row < kSide; ++row) {
         std::uint32_t *line = out.picture.scanLine(kSide - 1 - row);
-        for (int x = 0; x < kSide; ++x) {
-            const std::size_t p = std::size_t(row * kSide + x);
-            const bool transparent = (mask[std::size_t(row * 4 + x / 8)] >> (7 - x % 8)) & 1;
-            line[x] = transparent ? 0xFFFFFFFFu
-                                  : 0xFF000000u | (std::uint32_t(pixels[3 * p + 2]) << 16)
-                                        | (std::uint32_t(pixels[3 * p + 1]) << 8) | pixels[3 * p];
+        const std::uint8_t *in = colour + std::size_t(row) * rowBytes;
+        switch (depth) {
+        case 24:
+            for (int x = 0; x < kSide; ++x, in += 3)
+                line[x] = 0xFF000000u | (std::uint32_t(in[2]) << 16) | (std::uint32_t(in[1]) << 8) | in[0];
+            break;
+        case 8:
+            for (int x = 0; x < kSide; ++x)
+                line[x] = table[in[x]];
+            break;
+        case 4:
+            for (int x = 0; x < kSide; ++x)
+                line[x] = table[(in[x / 2] >> ((x & 1) ? 0 : 4)) & 0x0F];
+            break;
+        default:
+            for (int x = 0; x < kSide; ++x)
+                line[x] = table[(in[x / 8] >> (7 - (x & 7))) & 1];
+            break;
         }
+        const std::uint8_t *bits = mask + std::size_t(row) * 4;
+        for (int x = 0; x < kSide; ++x)
+            if ((bits[x / 8] >> (7 - (x & 7))) & 1)
+                line[x] = 0xFFFFFFFFu;
     }
     return out;
 }

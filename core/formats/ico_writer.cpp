@@ -48,6 +48,21 @@ Surface blackForWhite(const Surface &picture)
     return copy;
 }
 
+// The 24-bit colour image straight from the picture, bottom row first,
+// with the same white-to-black change as blackForWhite.
+void writeBlackForWhite24(const Surface &picture, std::uint8_t *out)
+{
+    for (int row = 0; row < kSide; ++row) {
+        const std::uint32_t *in = picture.scanLine(kSide - 1 - row);
+        for (int x = 0; x < kSide; ++x, out += 3) {
+            const std::uint32_t px = (in[x] & 0x00FFFFFFu) == kWhitePixel ? 0u : in[x];
+            out[0] = std::uint8_t(px);
+            out[1] = std::uint8_t(px >> 8);
+            out[2] = std::uint8_t(px >> 16);
+        }
+    }
+}
+
 void writeTable(std::uint8_t *out, std::span<const platform::gdi::RgbQuad> table)
 {
     for (const auto &q : table) {
@@ -81,38 +96,45 @@ std::vector<std::uint8_t> encodeIcon(const Surface &hdc, int BitCount, std::uint
         return {};
 
     const std::size_t total = kHeaderBytes + kInfoBytes + layout.tableBytes + layout.imageBytes + kMaskBytes;
-    std::vector<std::uint8_t> out;
-    out.reserve(total);
-    ByteWriter w(out);
+    std::vector<std::uint8_t> out(total);
+    std::uint8_t *o = out.data();
     // ICONDIR and its one ICONDIRENTRY. Planes and bit count stay 0: the
     // image header carries the depth, and a cursor puts its hotspot here.
-    w.u16(0);
-    w.u16(1);
-    w.u16(1);
-    w.u8(kSide);
-    w.u8(kSide);
-    w.u8(layout.colorCount);
-    w.u8(0);
-    w.u16(0);
-    w.u16(0);
-    w.u32(std::uint32_t(total - kHeaderBytes));
-    w.u32(kHeaderBytes);
+    o = putU16(o, 0);
+    o = putU16(o, 1);
+    o = putU16(o, 1);
+    *o++ = kSide;
+    *o++ = kSide;
+    *o++ = layout.colorCount;
+    *o++ = 0;
+    o = putU16(o, 0);
+    o = putU16(o, 0);
+    o = putU32(o, std::uint32_t(total - kHeaderBytes));
+    o = putU32(o, kHeaderBytes);
     // BITMAPINFOHEADER: the height counts the colour image and the mask.
-    w.u32(kInfoBytes);
-    w.i32(kSide);
-    w.i32(2 * kSide);
-    w.u16(1);
-    w.u16(unsigned(BitCount));
-    w.u32(0);
-    w.u32(layout.sizeImage);
-    w.i32(0);
-    w.i32(0);
-    w.u32(layout.clrUsed);
-    w.u32(0);
-    out.resize(total, 0);
+    o = putU32(o, kInfoBytes);
+    o = putU32(o, kSide);
+    o = putU32(o, 2 * kSide);
+    o = putU16(o, 1);
+    o = putU16(o, unsigned(BitCount));
+    o = putU32(o, 0);
+    o = putU32(o, layout.sizeImage);
+    o = putU32(o, 0);
+    o = putU32(o, 0);
+    o = putU32(o, layout.clrUsed);
+    putU32(o, 0);
 
     std::uint8_t *table = out.data() + kHeaderBytes + kInfoBytes;
     const std::span<std::uint8_t> image(table + layout.tableBytes, layout.imageBytes);
+    const std::span<std::uint8_t, 128> mask(out.data() + total - kMaskBytes, kMaskBytes);
+    if (BitCount == 24) {
+        // One table entry although the colours are direct: biClrUsed = 1
+        // announces it and readers skip these four bytes.
+        std::fill(table, table + 4, std::uint8_t(0x20));
+        writeBlackForWhite24(hdc, image.data());
+        makeIconMask(hdc, mask);
+        return out;
+    }
     const Surface copy = blackForWhite(hdc);
     std::array<platform::gdi::RgbQuad, 256> palette{};
     if (BitCount == 8 && (Option & 3) != 0) {
@@ -125,15 +147,9 @@ std::vector<std::uint8_t> encodeIcon(const Surface &hdc, int BitCount, std::uint
     } else {
         int depth = BitCount;
         GetDIBitsAndPalette(image, depth, copy, palette);
-        if (BitCount == 24) {
-            // One table entry although the colours are direct: biClrUsed = 1
-            // announces it and readers skip these four bytes.
-            std::fill(table, table + 4, std::uint8_t(0x20));
-        } else {
-            writeTable(table, std::span(palette).first(layout.tableBytes / 4));
-        }
+        writeTable(table, std::span(palette).first(layout.tableBytes / 4));
     }
-    makeIconMask(hdc, std::span<std::uint8_t, 128>(out.data() + total - kMaskBytes, kMaskBytes));
+    makeIconMask(hdc, mask);
     return out;
 }
 

@@ -4,6 +4,12 @@
 #include "core/palette.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace core::formats {
 
@@ -14,22 +20,185 @@ void PutPCXRun(std::vector<std::uint8_t> &out, std::uint8_t value, int length)
     out.push_back(value);
 }
 
+namespace {
+
+// A lone byte as stored: itself, or with a count of one before it when it
+// could be read as a count.
+struct alignas(4) LoneByte {
+    std::uint8_t bytes[2];
+    std::uint8_t length;
+};
+
+constexpr std::array<LoneByte, 256> kLoneBytes = [] {
+    std::array<LoneByte, 256> t{};
+    for (int v = 0; v < 256; ++v)
+        t[std::size_t(v)] = v >= 0xC0 ? LoneByte{{0xC1, std::uint8_t(v)}, 2} : LoneByte{{std::uint8_t(v), 0}, 1};
+    return t;
+}();
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VG_PCX_BYTE_SHUFFLE 1
+
+// Eight lone bytes at once with the byte shuffle of the processor: the
+// mask of the bytes that need a count picks a pattern that spreads the
+// eight bytes out and puts the counts in the gaps. Stores 16 bytes, which
+// the two-bytes-an-input-byte room always has.
+struct alignas(16) Spread {
+    std::uint8_t shuffle[16];
+    std::uint8_t counts[16];
+};
+
+constexpr std::array<Spread, 256> kSpreads = [] {
+    std::array<Spread, 256> t{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        Spread &s = t[mask];
+        for (auto &b : s.shuffle)
+            b = 0x80; // shuffles in a zero
+        unsigned at = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            if (mask & (1u << j))
+                s.counts[at++] = 0xC1;
+            s.shuffle[at++] = std::uint8_t(j);
+        }
+    }
+    return t;
+}();
+
+constexpr std::array<std::uint8_t, 256> kSpreadLengths = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned mask = 0; mask < 256; ++mask)
+        t[mask] = std::uint8_t(8 + std::popcount(mask));
+    return t;
+}();
+
+// The whole groups of eight of a line; answers the end of what was written.
+__attribute__((target("ssse3"))) std::uint8_t *expandEights(const std::uint8_t *in, int groups, std::uint8_t *out)
+{
+    const __m128i high = _mm_set1_epi8(char(0xC0));
+    for (int i = 0; i < groups; ++i, in += 8) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, high), high))) & 0xFFu;
+        const Spread &s = kSpreads[mask];
+        const __m128i spread = _mm_shuffle_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i *>(s.shuffle)));
+        const __m128i filled = _mm_or_si128(spread, _mm_load_si128(reinterpret_cast<const __m128i *>(s.counts)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), filled);
+        out += kSpreadLengths[mask];
+    }
+    return out;
+}
+
+const bool kByteShuffle = [] {
+    __builtin_cpu_init(); // needed when asked before main
+    return __builtin_cpu_supports("ssse3") != 0;
+}();
+#endif
+
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+// Whether two neighbours of the line are equal, sixteen pairs at a time.
+bool hasRepeat(const std::uint8_t *row, int length)
+{
+    auto sixteen = [row](int x) {
+        Bytes16 a, b;
+        std::memcpy(&a, row + x, sizeof a);
+        std::memcpy(&b, row + x + 1, sizeof b);
+        const Bytes16 eq = a == b;
+        std::uint64_t halves[2];
+        std::memcpy(halves, &eq, sizeof halves);
+        return (halves[0] | halves[1]) != 0;
+    };
+    if (length < 17) {
+        for (int x = 0; x + 1 < length; ++x)
+            if (row[x] == row[x + 1])
+                return true;
+        return false;
+    }
+    for (int x = 0; x + 17 <= length; x += 16)
+        if (sixteen(x))
+            return true;
+    return sixteen(length - 17); // the last pairs, overlapping what was seen
+}
+
+// The runs of one line into `out`, which has room for two bytes an input
+// byte; answers the end of what was written.
+std::uint8_t *encodeLine(const std::uint8_t *row, int length, std::uint8_t *out)
+{
+    if (!hasRepeat(row, length)) {
+        int x = 0;
+#if VG_PCX_BYTE_SHUFFLE
+        if (kByteShuffle) {
+            out = expandEights(row, length / 8, out);
+            x = length / 8 * 8;
+        }
+#endif
+        // Every run is a lone byte: a table look-up, one two-byte store and
+        // a step of one or two, with no hard-to-guess branch on busy lines.
+        for (; x < length; ++x) {
+            const LoneByte &lone = kLoneBytes[row[x]];
+            std::memcpy(out, lone.bytes, 2);
+            out += lone.length;
+        }
+        return out;
+    }
+    int x = 0;
+    while (x < length) {
+        const std::uint8_t v = row[x];
+        int n = 1;
+        while (x + n < length && row[x + n] == v && n < 63)
+            ++n;
+        const bool counted = n >= 2 || v >= 0xC0;
+        out[0] = counted ? std::uint8_t(0xC0 + n) : v;
+        out[1] = v;
+        out += 1 + int(counted);
+        x += n;
+    }
+    return out;
+}
+
+// The fixed 128-byte header.
+std::uint8_t *writeHeader(std::uint8_t *o, int width, int height, int BitCount, int bytesPerLine,
+                          std::span<const RgbQuad> Palette)
+{
+    *o++ = 10;
+    *o++ = 5;
+    *o++ = 1;
+    *o++ = std::uint8_t(BitCount < 8 ? BitCount : 8);
+    o = putU16(o, 1);
+    o = putU16(o, 1);
+    // Xmax and Ymax hold the size so that Xmax - Xmin + 1 is the width.
+    o = putU16(o, unsigned(width));
+    o = putU16(o, unsigned(height));
+    o = putU16(o, 96);
+    o = putU16(o, 96);
+    for (std::size_t i = 0; i < 16; ++i, o += 3) {
+        if (BitCount == 4) {
+            o[0] = Palette[i].red;
+            o[1] = Palette[i].green;
+            o[2] = Palette[i].blue;
+        } else {
+            o[0] = o[1] = o[2] = 0;
+        }
+    }
+    *o++ = 0;
+    *o++ = BitCount == 24 ? 3 : 1;
+    o = putU16(o, unsigned(bytesPerLine));
+    o = putU16(o, 0);
+    std::memset(o, 0, 58);
+    return o + 58;
+}
+
+} // namespace
+
 void EncodePCXPlane(std::span<const std::uint8_t> Bits, std::vector<std::uint8_t> &out, int bytesPerLine, int lines)
 {
     if (bytesPerLine <= 0 || lines <= 0 || Bits.size() < std::size_t(bytesPerLine) * std::size_t(lines))
         return;
-    for (int line = 0; line < lines; ++line) {
-        const std::uint8_t *row = Bits.data() + std::size_t(line) * std::size_t(bytesPerLine);
-        int x = 0;
-        while (x < bytesPerLine) {
-            const std::uint8_t v = row[x];
-            int n = 1;
-            while (x + n < bytesPerLine && row[x + n] == v && n < 63)
-                ++n;
-            PutPCXRun(out, v, n);
-            x += n;
-        }
-    }
+    const std::size_t start = out.size();
+    out.resize(start + 2 * std::size_t(bytesPerLine) * std::size_t(lines));
+    std::uint8_t *o = out.data() + start;
+    for (int line = 0; line < lines; ++line)
+        o = encodeLine(Bits.data() + std::size_t(line) * std::size_t(bytesPerLine), bytesPerLine, o);
+    out.resize(std::size_t(o - out.data()));
 }
 
 std::vector<std::uint8_t> encodePCX(std::span<const std::uint8_t> Bits, int width, int height, int BitCount,
@@ -58,67 +227,50 @@ std::vector<std::uint8_t> encodePCX(std::span<const std::uint8_t> Bits, int widt
     case 24: bytesPerLine = width, rowBytes = std::size_t(width) * 3; break;
     default: return {};
     }
-    const std::size_t pixels = std::size_t(width) * std::size_t(height);
     if (Bits.size() < rowBytes * std::size_t(height))
         return {};
 
-    std::vector<std::uint8_t> out;
-    // Room for the worst case, two bytes an input byte, so no run regrows it.
-    out.reserve(128 + 2 * rowBytes * std::size_t(height) + 1 + 769);
-    ByteWriter w(out);
-    w.u8(10);
-    w.u8(5);
-    w.u8(1);
-    w.u8(BitCount < 8 ? unsigned(BitCount) : 8u);
-    w.u16(1);
-    w.u16(1);
-    // Xmax and Ymax hold the size so that Xmax - Xmin + 1 is the width.
-    w.u16(unsigned(width));
-    w.u16(unsigned(height));
-    w.u16(96);
-    w.u16(96);
-    for (int i = 0; i < 16; ++i) {
-        if (BitCount == 4) {
-            w.u8(Palette[std::size_t(i)].red);
-            w.u8(Palette[std::size_t(i)].green);
-            w.u8(Palette[std::size_t(i)].blue);
-        } else {
-            w.zeros(3);
-        }
-    }
-    w.u8(0);
-    w.u8(BitCount == 24 ? 3 : 1);
-    w.u16(unsigned(bytesPerLine));
-    w.u16(0);
-    w.zeros(58);
+    // Room for the worst case, two bytes an input byte, cut to size at the end.
+    std::vector<std::uint8_t> out(128 + 2 * rowBytes * std::size_t(height) + 1 + 769);
+    std::uint8_t *o = out.data();
+    o = writeHeader(o, width, height, BitCount, bytesPerLine, Palette);
 
     if (BitCount == 24) {
         // Three plane lines a row: red, green, blue.
-        std::vector<std::uint8_t> planes(pixels * 3);
+        std::array<std::uint8_t, 3 * 256> small;
+        std::vector<std::uint8_t> large;
+        std::uint8_t *r = small.data();
+        if (std::size_t(width) * 3 > small.size()) {
+            large.resize(std::size_t(width) * 3);
+            r = large.data();
+        }
+        std::uint8_t *g = r + width;
+        std::uint8_t *b = g + width;
         for (int y = 0; y < height; ++y) {
             const std::uint8_t *row = Bits.data() + std::size_t(y) * rowBytes;
-            std::uint8_t *r = planes.data() + std::size_t(y) * 3 * std::size_t(width);
-            std::uint8_t *g = r + width;
-            std::uint8_t *b = g + width;
             for (int x = 0; x < width; ++x) {
                 b[x] = row[3 * x];
                 g[x] = row[3 * x + 1];
                 r[x] = row[3 * x + 2];
             }
+            o = encodeLine(r, width, o);
+            o = encodeLine(g, width, o);
+            o = encodeLine(b, width, o);
         }
-        EncodePCXPlane(planes, out, width, height * 3);
     } else {
-        EncodePCXPlane(Bits, out, bytesPerLine, height);
+        for (int y = 0; y < height; ++y)
+            o = encodeLine(Bits.data() + std::size_t(y) * rowBytes, bytesPerLine, o);
     }
 
     if (BitCount == 8) {
-        w.u8(0x0C);
-        for (std::size_t i = 0; i < 256; ++i) {
-            w.u8(Palette[i].red);
-            w.u8(Palette[i].green);
-            w.u8(Palette[i].blue);
+        *o++ = 0x0C;
+        for (std::size_t i = 0; i < 256; ++i, o += 3) {
+            o[0] = Palette[i].red;
+            o[1] = Palette[i].green;
+            o[2] = Palette[i].blue;
         }
     }
+    out.resize(std::size_t(o - out.data()));
     return out;
 }
 
@@ -126,6 +278,26 @@ std::vector<std::uint8_t> encodePCX(const platform::gdi::Surface &hbm, int BitCo
 {
     if (hbm.width() != 32 || hbm.height() != 32)
         return {};
+    if (BitCount == 24) {
+        // Straight from the pixels to the three plane lines of each row,
+        // top row first: the same bytes as going through the 24-bit rows.
+        std::vector<std::uint8_t> out(128 + 2 * 3 * 32 * 32 + 1);
+        std::uint8_t *o = writeHeader(out.data(), 32, 32, 24, 32, {});
+        std::array<std::uint8_t, 32> r, g, b;
+        for (int y = 0; y < 32; ++y) {
+            const std::uint32_t *row = hbm.scanLine(y);
+            for (std::size_t x = 0; x < 32; ++x) {
+                r[x] = std::uint8_t(row[x] >> 16);
+                g[x] = std::uint8_t(row[x] >> 8);
+                b[x] = std::uint8_t(row[x]);
+            }
+            o = encodeLine(r.data(), 32, o);
+            o = encodeLine(g.data(), 32, o);
+            o = encodeLine(b.data(), 32, o);
+        }
+        out.resize(std::size_t(o - out.data()));
+        return out;
+    }
     std::array<std::uint8_t, 3072> bits{};
     std::array<RgbQuad, 256> palette{};
     int depth = BitCount + 50;

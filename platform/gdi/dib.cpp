@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace platform::gdi {
 
@@ -75,17 +76,50 @@ const std::array<std::uint8_t, 32768> &table8()
     return table;
 }
 
+// At 4 bits the colour space is cut into cubes of 8 x 8 x 8 values. The
+// entries a colour goes to form convex regions (the lowest-index rule only
+// makes some of their faces open), so a cube whose eight corners all go to
+// one entry lies wholly inside that entry's region: its colours need no
+// search. The corners run from 0 to 256, one past the last value, which
+// only widens each cube. Cubes cut by a region's border are marked 0xFF.
+const std::array<std::uint8_t, 32768> &cubes4()
+{
+    static const auto cubes = [] {
+        constexpr int kCorners = 33;
+        std::vector<std::uint8_t> corner(std::size_t(kCorners * kCorners * kCorners));
+        for (int r = 0; r < kCorners; ++r)
+            for (int g = 0; g < kCorners; ++g)
+                for (int b = 0; b < kCorners; ++b)
+                    corner[std::size_t((r * kCorners + g) * kCorners + b)] =
+                        std::uint8_t(nearestIn(kPalette4, r * 8, g * 8, b * 8));
+        std::array<std::uint8_t, 32768> t{};
+        for (int r = 0; r < 32; ++r)
+            for (int g = 0; g < 32; ++g)
+                for (int b = 0; b < 32; ++b) {
+                    const std::uint8_t first = corner[std::size_t((r * kCorners + g) * kCorners + b)];
+                    bool same = true;
+                    for (int k = 1; k < 8 && same; ++k) {
+                        const int cr = r + (k >> 2), cg = g + ((k >> 1) & 1), cb = b + (k & 1);
+                        same = corner[std::size_t((cr * kCorners + cg) * kCorners + cb)] == first;
+                    }
+                    t[std::size_t((r << 10) | (g << 5) | b)] = same ? first : 0xFF;
+                }
+        return t;
+    }();
+    return cubes;
+}
+
+std::uint32_t key15(std::uint32_t px)
+{
+    return ((px >> 9) & 0x7C00u) | ((px >> 6) & 0x03E0u) | ((px >> 3) & 0x001Fu);
+}
+
 std::uint8_t nearest4(std::uint32_t px)
 {
-    // One-entry memo: pictures are mostly runs of the same colour.
-    thread_local std::uint32_t lastPixel = 0;
-    thread_local std::uint8_t lastIndex = 0xFF;
-    px &= 0x00FFFFFFu;
-    if (lastIndex != 0xFF && px == lastPixel)
-        return lastIndex;
-    lastPixel = px;
-    lastIndex = std::uint8_t(nearestIn(kPalette4, int((px >> 16) & 0xFF), int((px >> 8) & 0xFF), int(px & 0xFF)));
-    return lastIndex;
+    const std::uint8_t known = cubes4()[key15(px)];
+    if (known != 0xFF)
+        return known;
+    return std::uint8_t(nearestIn(kPalette4, int((px >> 16) & 0xFF), int((px >> 8) & 0xFF), int(px & 0xFF)));
 }
 
 std::uint8_t nearest1(std::uint32_t px)
@@ -98,8 +132,7 @@ std::uint8_t nearest1(std::uint32_t px)
 
 std::uint8_t nearest8(std::uint32_t px)
 {
-    const std::uint32_t key = ((px >> 9) & 0x7C00u) | ((px >> 6) & 0x03E0u) | ((px >> 3) & 0x001Fu);
-    return table8()[key];
+    return table8()[key15(px)];
 }
 
 bool validDepth(int bitCount)
