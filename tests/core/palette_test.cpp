@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <random>
 
 using namespace core;
 using platform::rgb;
@@ -149,6 +150,50 @@ INSTANTIATE_TEST_SUITE_P(
         NearestCase{"blackTail", {q(255, 255, 255), q(200, 200, 200), q(150, 150, 150)}, 5, 5, 5, 3}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The match written plainly, as an oracle for the fast one.
+std::uint8_t plainNearest(const Table &palette, int r, int g, int b)
+{
+    int best = 0, bestSum = 1000;
+    for (int i = 0; i < 256; ++i) {
+        const RgbQuad &e = palette[std::size_t(i)];
+        const int sum = std::abs(g - e.green) + std::abs(r - e.red) + std::abs(b - e.blue);
+        if (sum < bestSum) {
+            best = i;
+            bestSum = sum;
+        } else if (sum == bestSum) {
+            const RgbQuad &o = palette[std::size_t(best)];
+            const int ci = std::abs(g - e.red) + std::abs(b - e.green) + std::abs(r - e.blue);
+            const int co = std::abs(g - o.red) + std::abs(b - o.green) + std::abs(r - o.blue);
+            if (ci < co)
+                best = i;
+        }
+    }
+    return std::uint8_t(best);
+}
+
+// Random tables, some with few values a channel so that sums and crosswise
+// sums tie often, some full, some with a black tail; extreme channels.
+TEST(FindNearestPaletteIndex, SameAsThePlainMatch)
+{
+    std::mt19937 gen(5);
+    const int ranges[] = {256, 4, 16, 2};
+    for (int t = 0; t < 80; ++t) {
+        const int range = ranges[t % 4];
+        const int filled = t % 3 == 0 ? 256 : int(gen() % 257);
+        Table palette{};
+        for (int i = 0; i < filled; ++i)
+            palette[std::size_t(i)] = q(int(gen() % range), int(gen() % range), int(gen() % range));
+        for (int k = 0; k < 300; ++k) {
+            const int r = k < 8 ? (k & 1) * 255 : int(gen() % range);
+            const int g = k < 8 ? ((k >> 1) & 1) * 255 : int(gen() % range);
+            const int b = k < 8 ? ((k >> 2) & 1) * 255 : int(gen() % range);
+            ASSERT_EQ(FindNearestPaletteIndex(palette, std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)),
+                      plainNearest(palette, r, g, b))
+                << "table " << t << " colour " << r << "," << g << "," << b;
+        }
+    }
+}
+
 // The method written plainly, as an oracle for the fast one.
 void plainExtreme(Indices &bits, const Surface &s, Table &palette)
 {
@@ -165,22 +210,7 @@ void plainExtreme(Indices &bits, const Surface &s, Table &palette)
         }
     for (int p = 0; p < 1024; ++p) {
         const int b = raw[std::size_t(3 * p)], g = raw[std::size_t(3 * p + 1)], r = raw[std::size_t(3 * p + 2)];
-        int best = 0, bestSum = 1000;
-        for (int i = 0; i < 256; ++i) {
-            const RgbQuad &e = palette[std::size_t(i)];
-            const int sum = std::abs(g - e.green) + std::abs(r - e.red) + std::abs(b - e.blue);
-            if (sum < bestSum) {
-                best = i;
-                bestSum = sum;
-            } else if (sum == bestSum) {
-                const RgbQuad &o = palette[std::size_t(best)];
-                const int ci = std::abs(g - e.red) + std::abs(b - e.green) + std::abs(r - e.blue);
-                const int co = std::abs(g - o.red) + std::abs(b - o.green) + std::abs(r - o.blue);
-                if (ci < co)
-                    best = i;
-            }
-        }
-        bits[std::size_t((31 - p / 32) * 32 + p % 32)] = std::uint8_t(best);
+        bits[std::size_t((31 - p / 32) * 32 + p % 32)] = plainNearest(palette, r, g, b);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace platform;
 using namespace platform::gdi;
 
@@ -76,6 +78,38 @@ INSTANTIATE_TEST_SUITE_P(
                     // (3,3,3) is cut to (4,4,4) first: still black.
                     NearestCase{"paletteCutKeepsBlack", rgb(3, 3, 3), 8, 0}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The 16-colour reduction searched plainly: least squared distance, the
+// lower index on a tie.
+int plainNearest4(int r, int g, int b)
+{
+    const auto table = systemPalette(4);
+    int best = 0, bestDistance = 1 << 30;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const int dr = r - table[i].red, dg = g - table[i].green, db = b - table[i].blue;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+// Colours on both sides of every 8-value step and between, where the
+// reduction may answer without searching, and the halfway values where
+// two entries tie.
+TEST(DibNearest, SixteenColoursSameAsAPlainSearch)
+{
+    std::vector<int> values;
+    for (int v = 0; v < 256; ++v)
+        if (v % 8 == 0 || v % 8 == 3 || v % 8 == 7 || v == 64 || v == 96 || v == 160 || v == 191 || v == 224)
+            values.push_back(v);
+    for (int r : values)
+        for (int g : values)
+            for (int b : values)
+                ASSERT_EQ(nearestSystemIndex(rgb(r, g, b), 4), plainNearest4(r, g, b)) << r << "," << g << "," << b;
+}
 
 TEST(DibBits, StrideIsPaddedToWords)
 {

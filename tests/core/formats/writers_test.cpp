@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
 
 using namespace core::formats;
 using platform::rgb;
@@ -260,6 +261,60 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"pairHigh", {0xC5, 0xC5}, {0xC2, 0xC5}},
                     RunCase{"loneFF", {0xFF, 0}, {0xC1, 0xFF, 0}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Runs written one byte at a time, as an oracle for the line encoder.
+Bytes plainRuns(const Bytes &line)
+{
+    Bytes out;
+    for (std::size_t x = 0; x < line.size();) {
+        std::size_t n = 1;
+        while (x + n < line.size() && line[x + n] == line[x] && n < 63)
+            ++n;
+        if (n >= 2 || line[x] >= 0xC0)
+            out.push_back(std::uint8_t(0xC0 + n));
+        out.push_back(line[x]);
+        x += n;
+    }
+    return out;
+}
+
+struct LineMix {
+    const char *name;
+    int highPercent;   // bytes from 0xC0 up, which need a count of their own
+    int repeatPercent; // chance that a byte repeats the one before it
+};
+
+class PcxLines : public testing::TestWithParam<LineMix> {};
+
+// Every line length from 1 to 70 around whole groups of eight bytes; busy
+// lines, lines of only counted bytes, and lines where runs appear.
+TEST_P(PcxLines, SameAsPlainRuns)
+{
+    std::mt19937 gen(11);
+    for (int length = 1; length <= 70; ++length)
+        for (int trial = 0; trial < 20; ++trial) {
+            Bytes line(static_cast<std::size_t>(length), 0);
+            for (std::size_t x = 0; x < line.size(); ++x) {
+                if (x > 0 && int(gen() % 100) < GetParam().repeatPercent)
+                    line[x] = line[x - 1];
+                else if (int(gen() % 100) < GetParam().highPercent)
+                    line[x] = std::uint8_t(0xC0 + gen() % 64);
+                else
+                    line[x] = std::uint8_t(gen() % 0xC0);
+            }
+            Bytes out = {0xAA}; // appends after what is there
+            EncodePCXPlane(line, out, length, 1);
+            Bytes expected = plainRuns(line);
+            expected.insert(expected.begin(), 0xAA);
+            ASSERT_EQ(out, expected) << "length " << length << " trial " << trial;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixes, PcxLines,
+                         testing::Values(LineMix{"busy", 25, 0}, LineMix{"allCounted", 100, 0},
+                                         LineMix{"noneCounted", 0, 0}, LineMix{"someRuns", 50, 30},
+                                         LineMix{"longRuns", 50, 97}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PcxWriter, RunsStopAtLineEnds)
 {
