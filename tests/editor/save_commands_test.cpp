@@ -240,7 +240,7 @@ private slots:
                     QVERIFY2(i == 2 || i == 3 || (i >= 10 && i <= 13), qPrintable(QString("byte %1").arg(i)));
             }
         }
-        checkWithOutsideReaders(command, depth, path);
+        checkWithOutsideReaders(command, depth, method, path);
     }
 
     void exportsLeaveTheDocumentAlone()
@@ -316,45 +316,136 @@ private slots:
     }
 
 private:
-    void checkWithOutsideReaders(Command command, int depth, const QString &path)
+    // What a reader that understands the file must see: the picture reduced
+    // to the depth (8-bit "High" and "Extreme!" keep this picture's few
+    // colours exactly); in an icon or cursor pure white is transparent,
+    // while near-white stays an opaque colour.
+    static QImage expectedPicture(Command command, int depth, int method)
     {
+        const bool icon = command == Command::Icon || command == Command::Cursor;
+        const bool exact = depth == 24 || (icon && depth == 8 && method != 0);
+        const auto &pic = core::state().Document.hDC;
+        QImage out(32, 32, QImage::Format_ARGB32);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const platform::Colour c = platform::gdi::getPixel(pic, x, y);
+                if (icon && c == platform::kWhite) {
+                    out.setPixel(x, y, qRgba(0, 0, 0, 0));
+                    continue;
+                }
+                platform::Colour shown = c;
+                if (!exact) {
+                    const auto e = platform::gdi::systemPalette(depth)[platform::gdi::nearestSystemIndex(c, depth)];
+                    shown = platform::rgb(e.red, e.green, e.blue);
+                }
+                out.setPixel(x, y, platform::toQRgb(shown) | 0xFF000000u);
+            }
+        }
+        return out;
+    }
+
+    // "" when `got` shows exactly the expected pixels (colour of transparent
+    // pixels aside), else where it first differs.
+    static QString differs(const QImage &got, const QImage &expected, const char *who)
+    {
+        if (got.size() != QSize(32, 32))
+            return QString("%1: size %2x%3").arg(who).arg(got.width()).arg(got.height());
+        const QImage argb = got.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const QRgb g = argb.pixel(x, y);
+                const QRgb e = expected.pixel(x, y);
+                const bool same = qAlpha(e) == 0 ? qAlpha(g) == 0 : g == e;
+                if (!same)
+                    return QString("%1: pixel %2,%3 is %4, expected %5")
+                        .arg(who).arg(x).arg(y).arg(g, 8, 16, QChar('0')).arg(e, 8, 16, QChar('0'));
+            }
+        }
+        return {};
+    }
+
+    // Pillow's RGBA of any picture file it reads.
+    static QImage readWithPillow(const QString &path)
+    {
+        const ToolRun pil = runTool("/usr/bin/python3", {"-c",
+            "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('RGBA')\n"
+            "sys.stdout.buffer.write(bytes(im.size[0:1]) + bytes(im.size[1:2]) + im.tobytes())", path});
+        if (pil.exitCode != 0 || pil.out.size() < 2)
+            return {};
+        const int w = std::uint8_t(pil.out[0]), h = std::uint8_t(pil.out[1]);
+        if (pil.out.size() != 2 + 4 * w * h)
+            return {};
+        return QImage(reinterpret_cast<const uchar *>(pil.out.constData() + 2), w, h, 4 * w,
+                      QImage::Format_RGBA8888).copy();
+    }
+
+    void checkWithOutsideReaders(Command command, int depth, int method, const QString &path)
+    {
+        const QImage expected = expectedPicture(command, depth, method);
+        const bool pillow = QFileInfo::exists("/usr/bin/python3");
+        int readers = 0;
+        QString why;
+        auto check = [&](const QImage &got, const char *who) {
+            ++readers;
+            why = differs(got, expected, who);
+            return why.isEmpty();
+        };
         switch (command) {
         case Command::Icon:
         case Command::Cursor: {
-            if (!haveTool("icotool"))
-                QSKIP("icotool is missing");
-            const ToolRun list = runTool("icotool", {"-l", path});
-            QCOMPARE(list.exitCode, 0);
-            QVERIFY2(list.out.contains(QString("--width=32 --height=32 --bit-depth=%1").arg(depth).toLatin1()), list.out);
-            if (command == Command::Cursor)
-                QVERIFY2(list.out.contains("--hotspot-x=5 --hotspot-y=7"), list.out);
-            if (haveTool("convert"))
+            if (haveTool("icotool")) {
+                const ToolRun list = runTool("icotool", {"-l", path});
+                QCOMPARE(list.exitCode, 0);
+                QVERIFY2(list.out.contains(QString("--width=32 --height=32 --bit-depth=%1").arg(depth).toLatin1()), list.out);
+                if (command == Command::Cursor)
+                    QVERIFY2(list.out.contains("--hotspot-x=5 --hotspot-y=7"), list.out);
+                if (pillow) {
+                    QTemporaryDir out;
+                    QCOMPARE(runTool("icotool", {"-x", "-o", out.path(), path}).exitCode, 0);
+                    const QStringList pngs = QDir(out.path()).entryList({"*.png"});
+                    QCOMPARE(pngs.size(), 1);
+                    QVERIFY2(check(readWithPillow(out.filePath(pngs[0])), "icotool -x, then Pillow"), qPrintable(why));
+                }
+            }
+            if (haveTool("convert")) {
                 QCOMPARE(runTool("convert", {path, "-format", "%wx%h", "info:"}).out, QByteArray("32x32"));
-            return;
+                const QString typed = (command == Command::Cursor ? "cur:" : "ico:") + path;
+                const ToolRun magick = runTool("convert", {typed, "-depth", "8", "png:-"});
+                QCOMPARE(magick.exitCode, 0);
+                QVERIFY2(check(QImage::fromData(magick.out, "PNG"), "ImageMagick"), qPrintable(why));
+            }
+            break;
         }
         case Command::Bitmap: {
-            if (haveTool("bmptopnm"))
-                QCOMPARE(runTool("bmptopnm", {path}).exitCode, 0);
-            if (!QFileInfo::exists("/usr/bin/python3"))
-                QSKIP("python3 is missing");
-            // Pillow's colour of the top-left pixels (black stays black, white
-            // stays white: a bitmap has no transparency).
-            const ToolRun pil = runTool("/usr/bin/python3", {"-c",
-                "import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB');"
-                "print(im.size, im.getpixel((0,0)), im.getpixel((2,0)))", path});
-            QCOMPARE(pil.exitCode, 0);
-            QCOMPARE(pil.out.trimmed(), QByteArray("(32, 32) (255, 255, 255) (0, 0, 0)"));
-            return;
+            if (haveTool("bmptopnm")) {
+                const ToolRun pnm = runTool("bmptopnm", {path});
+                QCOMPARE(pnm.exitCode, 0);
+                QVERIFY2(check(QImage::fromData(pnm.out), "bmptopnm"), qPrintable(why));
+            }
+            if (pillow)
+                QVERIFY2(check(readWithPillow(path), "Pillow"), qPrintable(why));
+            break;
         }
         case Command::PCX: {
-            if (!haveTool("pcxtoppm"))
-                QSKIP("pcxtoppm is missing");
-            const ToolRun ppm = runTool("pcxtoppm", {path});
-            QCOMPARE(ppm.exitCode, 0);
-            QVERIFY(ppm.out.startsWith("P6\n32 32\n"));
-            return;
+            if (haveTool("pcxtoppm")) {
+                const ToolRun ppm = runTool("pcxtoppm", {path});
+                QCOMPARE(ppm.exitCode, 0);
+                QVERIFY(ppm.out.startsWith("P6\n32 32\n"));
+                QVERIFY2(check(QImage::fromData(ppm.out), "pcxtoppm"), qPrintable(why));
+            }
+            // Pillow misreads 4-bit PCX files, ImageMagick 1-bit ones.
+            if (pillow && depth != 4)
+                QVERIFY2(check(readWithPillow(path), "Pillow"), qPrintable(why));
+            if (haveTool("convert") && depth != 1) {
+                const ToolRun magick = runTool("convert", {"pcx:" + path, "-depth", "8", "png:-"});
+                QCOMPARE(magick.exitCode, 0);
+                QVERIFY2(check(QImage::fromData(magick.out, "PNG"), "ImageMagick"), qPrintable(why));
+            }
+            break;
         }
         }
+        if (readers == 0)
+            QSKIP("no outside reader of this format is installed");
     }
 
     QTemporaryDir m_home;
