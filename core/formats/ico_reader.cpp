@@ -199,10 +199,13 @@ IconDecode decodeIconFile(std::span<const std::uint8_t> file)
                 line[x] = table[(in[x / 8] >> (7 - (x & 7))) & 1];
             break;
         }
-        const std::uint8_t *bits = mask + std::size_t(row) * 4;
+        // The row's mask as one word, leftmost pixel in the top bit; a set
+        // bit turns the pixel into white with all bits set.
+        const std::uint8_t *m = mask + std::size_t(row) * 4;
+        const std::uint32_t bits = (std::uint32_t(m[0]) << 24) | (std::uint32_t(m[1]) << 16)
+                                   | (std::uint32_t(m[2]) << 8) | m[3];
         for (int x = 0; x < kSide; ++x)
-            if ((bits[x / 8] >> (7 - (x & 7))) & 1)
-                line[x] = 0xFFFFFFFFu;
+            line[x] |= 0u - ((bits >> (31 - x)) & 1u);
     }
     return out;
 }

@@ -80,12 +80,14 @@ void makeIconMask(const Surface &picture, std::span<std::uint8_t, 128> MaskBits)
     for (int y = 0; y < kSide; ++y) {
         const std::uint32_t *row = picture.scanLine(y);
         std::uint8_t *out = MaskBits.data() + std::size_t(kSide - 1 - y) * 4;
-        for (int byte = 0; byte < 4; ++byte) {
-            unsigned bits = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                bits = (bits << 1) | ((row[byte * 8 + bit] & 0x00FFFFFFu) == kWhitePixel ? 1u : 0u);
-            out[byte] = std::uint8_t(bits);
-        }
+        // The row's 32 bits as one word, leftmost pixel in the top bit.
+        std::uint32_t bits = 0;
+        for (int x = 0; x < kSide; ++x)
+            bits |= std::uint32_t((row[x] & 0x00FFFFFFu) == kWhitePixel) << (31 - x);
+        out[0] = std::uint8_t(bits >> 24);
+        out[1] = std::uint8_t(bits >> 16);
+        out[2] = std::uint8_t(bits >> 8);
+        out[3] = std::uint8_t(bits);
     }
 }
 
