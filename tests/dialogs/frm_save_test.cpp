@@ -15,6 +15,8 @@
 #include <QtTest>
 
 #include <clocale>
+#include <cstdlib>
+#include <string>
 
 using dialogs::frmSave;
 using dialogs::SaveKind;
@@ -32,6 +34,40 @@ void destroyDialog()
     delete frmSave::loaded();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// French numbers for Qt and for the C library, as a French desktop has
+// them; whatever happens, the locales in force before come back.
+class FrenchLocale {
+public:
+    FrenchLocale()
+        : m_qt(QLocale())
+        , m_c(std::setlocale(LC_ALL, nullptr))
+    {
+    }
+    ~FrenchLocale() { leave(); }
+    FrenchLocale(const FrenchLocale &) = delete;
+    FrenchLocale &operator=(const FrenchLocale &) = delete;
+
+    bool enter()
+    {
+        m_entered = true;
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        return std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
+    }
+    void leave()
+    {
+        if (!m_entered)
+            return;
+        m_entered = false;
+        QLocale::setDefault(m_qt);
+        std::setlocale(LC_ALL, m_c.c_str());
+    }
+
+private:
+    QLocale m_qt;
+    std::string m_c;
+    bool m_entered = false;
+};
 
 } // namespace
 
@@ -162,14 +198,12 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, hotX);
         QFETCH(int, hotY);
-        const QLocale oldLocale;
+        FrenchLocale locale;
         if (french) {
-            QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-            // Where the system has the locale, also the C library's numbers.
-            for (const char *name : {"fr_FR.UTF-8", "fr_FR.utf8", "fr_FR"}) {
-                if (std::setlocale(LC_ALL, name))
-                    break;
-            }
+            if (!locale.enter())
+                QSKIP("the fr_FR.UTF-8 locale is not generated on this system");
+            // The C library now reads "30.5" as 30: the boxes must not.
+            QCOMPARE(std::strtod("30.5", nullptr), 30.0);
         }
         auto &s = core::state();
         s.HotSpotX = s.HotSpotY = -7;
@@ -184,8 +218,7 @@ private slots:
         if (!message.isEmpty())
             script.messageBox(QMessageBox::Ok, &shown, &icon);
         dlg.cmdOK->click();
-        QLocale::setDefault(oldLocale);
-        std::setlocale(LC_ALL, "C");
+        locale.leave();
         QVERIFY(script.done());
         QCOMPARE(shown, message);
         QCOMPARE(int(s.HotSpotX), hotX);
