@@ -149,6 +149,15 @@ void CanvasController::picIcon_MouseDown(int Button, int, float X, float Y)
 {
     if (Button != 1 && Button != 2)
         return;
+    // The same button again: its release went elsewhere, so its drag ends
+    // here first, as the next move would have ended it.
+    if (m_tracked & Button)
+        endDrag(Button, X, Y);
+    // The other button is still dragging: pressing here would replace the
+    // undo copy and the drag snapshot with a half-drawn picture, and leave
+    // two drags to finish over each other.
+    if (m_tracked != 0)
+        return;
     m_tracked |= Button;
     m_state.Document.Modified = true;
     const ToolEvent e = makeEvent(Button, X, Y);

@@ -46,8 +46,8 @@ public:
         if (m_opener)
             m_opener(e.x, e.y, e.colour);
     }
-    // Moves and releases do nothing: the dialog does the drawing.
-    bool move(CanvasController &, const ToolEvent &) override { return false; }
+    // Moves and releases draw nothing (the dialog does the drawing); a move
+    // still repaints, as for every tool but the picker off the picture.
 
 private:
     TextDialogOpener m_opener;

@@ -208,6 +208,28 @@ const SequenceCase kSequences[] = {
     {"bothButtonsHeldDrawNothing", 4, {}, {down(1, 0, 0), move(3, 1, 0), up(1, 1, 0)}, {"r.."}},
     {"releaseNotPressedHereDoesNothing", 4, {}, {up(1, 0, 0), move(1, 1, 0)}, {"..."}},
     {"textToolDoesNothingYet", 7, {}, {down(1, 0, 0), move(1, 1, 0), up(1, 1, 0)}, {"..."}},
+    // A press of the other button during a drag is no new drag: the first
+    // drag's figure is not baked in, and no second figure is drawn.
+    {"otherButtonPressDuringLineDragIgnored", 8, {},
+     {down(1, 1, 1), move(1, 5, 1), down(2, 3, 3), move(3, 4, 3), up(2, 3, 3), move(1, 6, 1), up(1, 6, 1)},
+     {"........", ".rrrrrr.", "........", "........"}},
+    {"otherButtonPressDuringRectangleDragIgnored", 9, {},
+     {down(1, 1, 1), move(1, 4, 3), down(2, 2, 2), up(2, 2, 2), move(1, 3, 3), up(1, 3, 3)},
+     {".....", ".rrr.", ".r.r.", ".rrr.", "....."}},
+    {"otherButtonPressDuringPencilDragIgnored", 4, {},
+     {down(1, 0, 0), down(2, 1, 0), up(2, 1, 0), move(1, 2, 0), up(1, 2, 0)},
+     {"r.r.."}},
+    {"otherButtonPressDuringBlockMoveIgnored", 0,
+     {"......", ".##...", ".##...", "......"},
+     {down(1, 1, 1), move(1, 2, 2), up(1, 2, 2), down(1, 1, 1), move(1, 2, 1), down(2, 4, 3), up(2, 4, 3),
+      move(1, 3, 1), up(1, 3, 1)},
+     {"......", "...##.", "...##.", "......"}},
+    // The same button pressed again: its release never came, so that drag
+    // ends there first, as a move there would have ended it, and a new
+    // one starts.
+    {"lostReleaseThenPressStartsNewLine", 8, {},
+     {down(1, 1, 1), move(1, 3, 1), down(1, 1, 3), move(1, 2, 3), up(1, 2, 3)},
+     {".....", ".r...", ".r...", ".rr..", "....."}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolSequence, ::testing::ValuesIn(kSequences),
@@ -255,32 +277,16 @@ TEST_P(BrushStamp, coversItsCells)
     st.CurrentTool = 5;
     st.BrushShape = std::uint8_t(GetParam().shape);
     run({down(1, 10, 10), up(1, 10, 10)});
-    const auto got = grid(doc(), 5, 5, 10, 10);
-    const auto &want = GetParam().rows;
-    if (want.size() == 1) {
-        // A disc: its exact outline is the platform's, its box is ours.
-        // want[0] holds "left top right bottom" of the cells it must touch.
-        int l, t, r, b;
-        ASSERT_EQ(std::sscanf(want[0].c_str(), "%d %d %d %d", &l, &t, &r, &b), 4);
-        int minX = 99, minY = 99, maxX = -1, maxY = -1;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                if (getPixel(doc(), x, y) == kBlack) {
-                    minX = std::min(minX, x);
-                    maxX = std::max(maxX, x);
-                    minY = std::min(minY, y);
-                    maxY = std::max(maxY, y);
-                }
-        EXPECT_EQ((std::vector<int>{minX, minY, maxX, maxY}), (std::vector<int>{l, t, r, b}));
-        EXPECT_EQ(getPixel(doc(), (l + r) / 2, (t + b) / 2), kBlack);
-        return;
-    }
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(grid(doc(), 5, 5, 10, 10), GetParam().rows);
 }
 
+// The discs are the filled ellipses of their boxes: round corners, not
+// squares, within columns and rows 6 to 12 and 8 to 11.
 const StampCase kStamps[] = {
-    {0, {"6 6 12 12"}},
-    {1, {"8 8 11 11"}},
+    {0, {"..........", "...###....", "..#####...", ".#######..", ".#######..",
+         ".#######..", "..#####...", "...###....", "..........", ".........."}},
+    {1, {"..........", "..........", "..........", "....##....", "...####...",
+         "...####...", "....##....", "..........", "..........", ".........."}},
     {2, {"..........", "..........", "..........", "..........", "..........",
          ".....#....", "..........", "..........", "..........", ".........."}},
     {3, {"..........", ".########.", ".########.", ".########.", ".########.",
@@ -318,6 +324,52 @@ TEST_F(CanvasTest, everyPressTakesUndoCopyAndMarksModified)
         EXPECT_EQ(host.backups, backups + 1) << tool;
     }
 }
+
+// The undo copy of a drag is the picture before its press, even when the
+// other button is pressed and released in the middle of it.
+TEST_F(CanvasTest, otherButtonPressDuringDragKeepsUndoCopy)
+{
+    for (int tool : {0, 4, 6, 8, 9, 10, 11}) {
+        core::newDocument(st);
+        st.CurrentTool = tool;
+        host.held = 0;
+        const int backups = host.backups;
+        run({down(1, 2, 2), move(1, 8, 6)});
+        host.held = 1;
+        run({down(2, 5, 5), move(3, 6, 6), up(2, 6, 6), move(1, 9, 7), up(1, 9, 7)});
+        EXPECT_EQ(host.backups, backups + 1) << tool;
+        EXPECT_EQ(grid(host.backup, 0, 0, 32, 32), std::vector<std::string>(32, std::string(32, '.'))) << tool;
+        EXPECT_EQ(ctl.trackedButtons(), 0) << tool;
+        EXPECT_FALSE(host.timer) << tool;
+        if (tool == 6) {
+            EXPECT_EQ(st.SprayButton, 1);
+        }
+    }
+}
+
+// Every move with a button held repaints, also for the tools that draw
+// nothing on a move; only the picker off the picture has nothing to show.
+struct MoveRepaintCase {
+    int tool;
+    int cell; // the cell the move goes to, on the diagonal
+    bool repaints;
+};
+class MoveRepaint : public CanvasTest, public ::testing::WithParamInterface<MoveRepaintCase> {};
+
+TEST_P(MoveRepaint, afterEveryDrawingMove)
+{
+    const MoveRepaintCase c = GetParam();
+    st.CurrentTool = c.tool;
+    run({down(1, 3, 3)});
+    const int repaints = host.repaints;
+    run({move(1, c.cell, c.cell)});
+    EXPECT_EQ(host.repaints, repaints + (c.repaints ? 1 : 0));
+    run({up(1, c.cell, c.cell)});
+}
+INSTANTIATE_TEST_SUITE_P(Tools, MoveRepaint,
+                         ::testing::Values(MoveRepaintCase{2, 5, true}, MoveRepaintCase{7, 5, true},
+                                           MoveRepaintCase{4, 5, true}, MoveRepaintCase{3, 5, true},
+                                           MoveRepaintCase{3, 40, false}));
 
 TEST_F(CanvasTest, middlePressChangesNothing)
 {
