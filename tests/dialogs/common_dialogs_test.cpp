@@ -109,6 +109,62 @@ private slots:
                  dir.filePath("picture.ico"));
     }
 
+    // Choosing a file that exists, also through the default extension, asks
+    // first; "No" keeps the dialog open and writes nothing.
+    void saveDialogAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("answer"); // the question's button; 0 when no question is due
+        QTest::addColumn<QString>("result");
+        QTest::newRow("new name") << "fresh" << false << 0 << "fresh.ico";
+        QTest::newRow("existing, Yes") << "picture.ico" << true << int(QMessageBox::Yes) << "picture.ico";
+        QTest::newRow("existing by its extension, Yes") << "picture" << true << int(QMessageBox::Yes) << "picture.ico";
+        QTest::newRow("existing, No") << "picture.ico" << true << int(QMessageBox::No) << "";
+    }
+    void saveDialogAsksBeforeReplacing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, exists);
+        QFETCH(int, answer);
+        QFETCH(QString, result);
+        QTemporaryDir dir;
+        if (exists) {
+            QFile old(dir.filePath("picture.ico"));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        ModalScript script;
+        script.fileDialog(dir.filePath(typed));
+        QString question;
+        if (answer) {
+            script.then([&question, answer](QWidget *w) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                if (!box)
+                    return false;
+                question = box->text();
+                QPointer<QWidget> fileDialog = box->parentWidget();
+                QMetaObject::invokeMethod(box, [box, answer, fileDialog] {
+                    box->button(QMessageBox::StandardButton(answer))->click();
+                    // The file dialog stays after "No": the user then cancels it.
+                    if (answer == QMessageBox::No && fileDialog)
+                        QMetaObject::invokeMethod(fileDialog.data(), "reject", Qt::QueuedConnection);
+                }, Qt::QueuedConnection);
+                return true;
+            });
+        }
+        const QString chosen = dialogs::ShowSaveDialog(nullptr, {{"Ico (*.ico)", "*.ico"}}, "Save", "ico");
+        QVERIFY2(script.done(), "the replace question was not asked");
+        QCOMPARE(chosen, result.isEmpty() ? QString() : dir.filePath(result));
+        if (answer)
+            QVERIFY2(question.contains("picture.ico"), qPrintable(question));
+        if (exists) {
+            QFile old(dir.filePath("picture.ico"));
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("old"));
+        }
+    }
+
     void customColoursLastForTheRun()
     {
         auto &cust = core::state().CustColors;
