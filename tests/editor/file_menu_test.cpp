@@ -137,6 +137,73 @@ private slots:
         QVERIFY(core::state().Document.Modified);
     }
 
+    // "&Ouvrir" and the two examples: each dialog's title and type list; the
+    // examples point the open folder at their sample folder before they
+    // ask to save, and leave it there when the user cancels.
+    void openDialogs_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("cancelPrompt");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("allFiles");
+        QTest::addColumn<QString>("folder"); // the sample folder; "" keeps the remembered one
+        const QString open = "Velqor Glyphsmith - Open an Icon";
+        QTest::newRow("open") << "open" << false << open << "All files (*.*)" << "";
+        QTest::newRow("open, prompt cancelled") << "open" << true << open << "" << "";
+        QTest::newRow("icons") << "exico" << false << open << "All files (*.*)" << "/icon";
+        QTest::newRow("icons, prompt cancelled") << "exico" << true << open << "" << "/icon";
+        QTest::newRow("cursors") << "excur" << false << "Velqor Glyphsmith - Ouvrir un curseur"
+                                 << "Tous les fichiers (*.*)" << "/curseur";
+        QTest::newRow("cursors, prompt cancelled") << "excur" << true << "" << "" << "/curseur";
+    }
+    void openDialogs()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, cancelPrompt);
+        QFETCH(QString, title);
+        QFETCH(QString, allFiles);
+        QFETCH(QString, folder);
+        const QString prog = app::MODTrans::ProgramFolder();
+        QVERIFY(QDir(prog).mkpath("icon") && QDir(prog).mkpath("curseur"));
+        QVERIFY(QDir(m_files.path()).mkpath("remembered"));
+        const QString remembered = m_files.filePath("remembered") + "/";
+        core::WriteRegString(core::kDirectoriesKey, core::kOpenDirValue, remembered);
+        start();
+        core::state().Document.Modified = true;
+
+        ModalScript script;
+        script.messageBox(cancelPrompt ? QMessageBox::Cancel : QMessageBox::No);
+        QString shownTitle, startDir;
+        QStringList filters;
+        if (!cancelPrompt) {
+            script.then([&](QWidget *w) {
+                auto *dlg = qobject_cast<QFileDialog *>(w);
+                if (!dlg)
+                    return false;
+                shownTitle = dlg->windowTitle();
+                filters = dlg->nameFilters();
+                startDir = dlg->directory().absolutePath();
+                QMetaObject::invokeMethod(dlg, "reject", Qt::QueuedConnection);
+                return true;
+            });
+        }
+        if (item == "open")
+            m_window->mnuFile[1]->trigger();
+        else
+            (item == "exico" ? m_window->exico : m_window->excur)->trigger();
+        QVERIFY(script.done());
+        const QString openDir = core::ReadRegString(core::kDirectoriesKey, core::kOpenDirValue);
+        QCOMPARE(openDir, folder.isEmpty() ? remembered : prog + folder);
+        QVERIFY(core::state().Document.Modified);
+        if (cancelPrompt)
+            return;
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(filters.size(), 2);
+        QVERIFY2(filters[0].startsWith("Icon (*.ico; *.cur) ("), qPrintable(filters[0]));
+        QVERIFY2(filters[1].startsWith(allFiles + " ("), qPrintable(filters[1]));
+        QCOMPARE(QDir(startDir), QDir(folder.isEmpty() ? remembered : prog + folder));
+    }
+
     void saveAsAddsTheNameOnlyAfterAWrite()
     {
         start();
