@@ -243,6 +243,69 @@ private slots:
         checkWithOutsideReaders(command, depth, method, path);
     }
 
+    // The first save of a run, whatever the command: 4 bits, the palette
+    // list showing "Extreme!" but disabled, both hotspot boxes "0", and OK
+    // writes just that.
+    void firstSaveOfTheRun_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("icon") << Command::Icon << "Save Icon";
+        QTest::newRow("cursor") << Command::Cursor << "Save Cursor";
+        QTest::newRow("bitmap") << Command::Bitmap << "Save Bitmap";
+        QTest::newRow("pcx") << Command::PCX << "Save PCX";
+    }
+    void firstSaveOfTheRun()
+    {
+        QFETCH(Command, command);
+        QFETCH(QString, caption);
+        QVERIFY(!dialogs::frmSave::loaded());
+        const auto &pic = core::state().Document.hDC;
+        const QString path = m_files.filePath("first");
+        ModalScript script;
+        QString shownCaption, depth, method, hotX, hotY;
+        bool methodEnabled = true, hotspotShown = false;
+        script.saveOptions(-1, -1, true, {}, {}, [&](dialogs::frmSave &dlg) {
+            shownCaption = dlg.windowTitle();
+            depth = dlg.cmbSaveAs->currentText();
+            method = dlg.cmbOptimize->currentText();
+            methodEnabled = dlg.cmbOptimize->isEnabled();
+            hotspotShown = !dlg.Frame2->isHidden();
+            hotX = dlg.txtHotX->text();
+            hotY = dlg.txtHotY->text();
+        });
+        QByteArray expected;
+        SaveResult r = SaveResult::Failed;
+        switch (command) {
+        case Command::Icon:
+            r = editor::SaveIcon(m_window.get(), path);
+            expected = bytes(core::formats::encodeIcon(pic, 4, 0));
+            break;
+        case Command::Cursor:
+            r = editor::SaveCursor(m_window.get(), path);
+            expected = bytes(core::formats::iconToCursor(core::formats::encodeIcon(pic, 4, 0), 0, 0));
+            break;
+        case Command::Bitmap:
+            r = editor::SaveBitmap(m_window.get(), path);
+            expected = bytes(core::formats::encodeBitmap(pic, 4));
+            break;
+        case Command::PCX:
+            r = editor::SavePCX(m_window.get(), path);
+            expected = bytes(core::formats::encodePCX(pic, 4));
+            break;
+        }
+        QVERIFY(script.done());
+        QCOMPARE(r, SaveResult::Written);
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(depth, QString("16 colors (4bit)"));
+        QCOMPARE(method, QString("Extreme!"));
+        QVERIFY(!methodEnabled);
+        QCOMPARE(hotspotShown, command == Command::Cursor);
+        QCOMPARE(hotX, QString("0"));
+        QCOMPARE(hotY, QString("0"));
+        QCOMPARE(readAll(path), expected);
+    }
+
     void exportsLeaveTheDocumentAlone()
     {
         // Cancelling the options writes nothing, whatever the command.
