@@ -57,8 +57,10 @@ public:
         });
     }
 
-    // A file dialog: records its title, answers `path` ("" cancels).
-    void fileDialog(const QString &path, QString *title = nullptr, QFileDialog **seen = nullptr)
+    // A file dialog: records its title and type list, answers `path` (""
+    // cancels).
+    void fileDialog(const QString &path, QString *title = nullptr, QFileDialog **seen = nullptr,
+                    QStringList *filters = nullptr)
     {
         then([=](QWidget *w) {
             auto *dlg = qobject_cast<QFileDialog *>(w);
@@ -68,6 +70,8 @@ public:
                 *title = dlg->windowTitle();
             if (seen)
                 *seen = dlg;
+            if (filters)
+                *filters = dlg->nameFilters();
             QPointer<QFileDialog> guard(dlg);
             QMetaObject::invokeMethod(dlg, [guard, path] {
                 if (!guard)

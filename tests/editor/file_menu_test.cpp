@@ -228,12 +228,15 @@ private slots:
 
         const QString good = m_files.filePath("saved as.ico");
         QString title;
+        QStringList filters;
         ModalScript script;
-        script.fileDialog(good, &title);
+        script.fileDialog(good, &title, nullptr, &filters);
         script.saveOptions(-1, -1);
         m_window->mnuFile[3]->trigger();
         QVERIFY(script.done());
         QCOMPARE(title, QString("Sauvez Icon ..."));
+        QCOMPARE(filters.size(), 1);
+        QVERIFY2(filters[0].startsWith("Ico (*.ico) ("), qPrintable(filters[0]));
         QCOMPARE(s.RecentFiles[1], good);
         QCOMPARE(s.RecentFiles[2], QString("earlier"));
         QCOMPARE(m_window->mnuFile[12]->text(), "1. " + good);

@@ -142,9 +142,10 @@ private slots:
         QString question;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString dialogTitle;
+        QStringList dialogFilters;
         script.messageBox(QMessageBox::StandardButton(answer ? answer : QMessageBox::Cancel), &question, &icon);
         if (saveAs != "-")
-            script.fileDialog(chosen, &dialogTitle);
+            script.fileDialog(chosen, &dialogTitle, nullptr, &dialogFilters);
         if (options >= 0)
             script.saveOptions(-1, -1, options == 1);
         QCOMPARE(int(m_window->QuerySaveChanges()), result);
@@ -156,8 +157,11 @@ private slots:
         QCOMPARE(question, kQuestion);
         QCOMPARE(icon, QMessageBox::Question);
         QCOMPARE(s.Document.Modified, stillModified);
-        if (saveAs != "-")
+        if (saveAs != "-") {
             QCOMPARE(dialogTitle, QString("Save Icon ..."));
+            QCOMPARE(dialogFilters.size(), 1);
+            QVERIFY2(dialogFilters[0].startsWith("Ico File (*.ico) ("), qPrintable(dialogFilters[0]));
+        }
         if (result == 0 && options == 1) {
             const QString written = hasFile ? current : chosen;
             QCOMPARE(s.Document.FileName, written);
