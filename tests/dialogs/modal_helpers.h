@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 
@@ -35,9 +36,11 @@ public:
     bool done() const { return m_steps.empty(); }
     int pending() const { return int(m_steps.size()); }
 
-    // A message box: records its text and icon, presses `button`.
+    // A message box: records its text, icon, title and default button,
+    // presses `button`.
     void messageBox(QMessageBox::StandardButton button, QString *text = nullptr,
-                    QMessageBox::Icon *icon = nullptr)
+                    QMessageBox::Icon *icon = nullptr, QString *title = nullptr,
+                    QMessageBox::StandardButton *defaultButton = nullptr)
     {
         then([=](QWidget *w) {
             auto *box = qobject_cast<QMessageBox *>(w);
@@ -47,6 +50,11 @@ public:
                 *text = box->text();
             if (icon)
                 *icon = box->icon();
+            if (title)
+                *title = box->windowTitle();
+            if (defaultButton)
+                *defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
+                                                      : QMessageBox::NoButton;
             QMetaObject::invokeMethod(box, [box, button] {
                 if (QAbstractButton *b = box->button(button))
                     b->click();

@@ -143,7 +143,10 @@ private slots:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString dialogTitle;
         QStringList dialogFilters;
-        script.messageBox(QMessageBox::StandardButton(answer ? answer : QMessageBox::Cancel), &question, &icon);
+        QString boxTitle;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        script.messageBox(QMessageBox::StandardButton(answer ? answer : QMessageBox::Cancel), &question, &icon,
+                          &boxTitle, &defaultButton);
         if (saveAs != "-")
             script.fileDialog(chosen, &dialogTitle, nullptr, &dialogFilters);
         if (options >= 0)
@@ -156,6 +159,8 @@ private slots:
         QVERIFY2(script.done(), "a dialog was not shown");
         QCOMPARE(question, kQuestion);
         QCOMPARE(icon, QMessageBox::Question);
+        QCOMPARE(boxTitle, QString("Velqor Glyphsmith"));
+        QCOMPARE(defaultButton, QMessageBox::Yes);
         QCOMPARE(s.Document.Modified, stillModified);
         if (saveAs != "-") {
             QCOMPARE(dialogTitle, QString("Save Icon ..."));
