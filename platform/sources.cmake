@@ -1,4 +1,10 @@
 list(APPEND VG_PLATFORM_SOURCES
   colour.h
   colour.cpp
+  numbers.h
+  numbers.cpp
+)
+list(APPEND VG_PLATFORM_SOURCES
+  memory_status.h
+  memory_status.cpp
 )
