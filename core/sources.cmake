@@ -10,3 +10,9 @@ list(APPEND VG_CORE_SOURCES
   recent_files.h
   recent_files.cpp
 )
+list(APPEND VG_CORE_SOURCES
+  transforms.h
+  transforms.cpp
+  rotation.h
+  rotation.cpp
+)

@@ -5,3 +5,7 @@ list(APPEND VG_CORE_TESTS
 list(APPEND VG_CORE_TESTS
   core/recent_files_test.cpp
 )
+list(APPEND VG_CORE_TESTS
+  core/transforms_test.cpp
+  core/rotation_test.cpp
+)
