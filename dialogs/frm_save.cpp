@@ -3,6 +3,7 @@
 #include "app/modtrans.h"
 #include "core/editor_state.h"
 #include "platform/gdi/surface.h"
+#include "platform/numbers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -39,41 +40,6 @@ constexpr DepthEntry kDepths[] = {
 
 } // namespace
 
-double numericPrefix(const QString &text)
-{
-    const std::string s = text.toStdString();
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
-    }
-    const std::size_t start = i;
-    bool digits = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        ++i;
-        digits = true;
-    }
-    if (i < s.size() && s[i] == '.') {
-        std::size_t j = i + 1;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
-            ++j;
-            digits = true;
-        }
-        i = j;
-    }
-    if (!digits)
-        return 0.0;
-    double value = 0.0;
-    // A plain decimal: from_chars reads it the same under every locale, and
-    // answers infinity-free saturation through its range check.
-    const auto result = std::from_chars(s.data() + start, s.data() + i, value, std::chars_format::fixed);
-    if (result.ec == std::errc::result_out_of_range)
-        value = HUGE_VAL;
-    return negative ? -value : value;
-}
 
 frmSave &frmSave::instance(QWidget *owner)
 {
@@ -253,18 +219,18 @@ void frmSave::cmdOK_Click()
 {
     auto &s = core::state();
     if (!Frame2->isHidden()) {
-        const double x = numericPrefix(txtHotX->text());
+        const double x = platform::numericPrefix(txtHotX->text());
         if (x > 31 || x < 0) {
             QMessageBox::warning(this, kTitle, QString::fromUtf8("X Hotspot doit avoir une valeur entre 0 et 31 !"));
             return;
         }
-        const double y = numericPrefix(txtHotY->text());
+        const double y = platform::numericPrefix(txtHotY->text());
         if (y > 31 || y < 0) {
             QMessageBox::warning(this, kTitle, QString::fromUtf8("Y Hotspot doit avoir une valeur entre 0 et 31 !"));
             return;
         }
-        s.HotSpotX = std::int16_t(std::nearbyint(x));
-        s.HotSpotY = std::int16_t(std::nearbyint(y));
+        s.HotSpotX = platform::roundToInt16(x);
+        s.HotSpotY = platform::roundToInt16(y);
     }
     // The method written is the one the list shows, whatever happened to
     // the shared value since the user picked it.

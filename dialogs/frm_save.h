@@ -26,11 +26,6 @@ namespace dialogs {
 
 enum class SaveKind { Icon, Cursor, Bitmap, PCX };
 
-// The number a user typed: the numeric prefix of the text (leading blanks,
-// an optional sign, digits, an optional '.' and digits), 0 without digits.
-// Independent of the locale.
-double numericPrefix(const QString &text);
-
 class frmSave : public QDialog {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "app/modtrans.h"
 #include "core/editor_state.h"
+#include "platform/numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,53 +27,9 @@ using platform::Colour;
 using platform::gdi::Brush;
 using platform::gdi::Surface;
 
-double numericPrefix(const QString &text)
-{
-    const std::string s = text.toStdString();
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
-    }
-    const std::size_t start = i;
-    std::size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        ++i;
-        ++digits;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0.0;
-    double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(s.data() + start, s.data() + i, value, std::chars_format::fixed);
-    (void)ptr;
-    if (ec == std::errc::result_out_of_range) {
-        // Too many digits for a double: either huge or vanishingly small.
-        const bool tiny = s.find_first_of("123456789", start) >= s.find('.', start);
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-    } else if (ec != std::errc()) {
-        value = 0.0;
-    }
-    return negative ? -value : value;
-}
-
 std::int32_t offsetFromText(const QString &text)
 {
-    const double v = std::nearbyint(numericPrefix(text));
-    if (v >= double(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    if (v <= double(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
-    return std::int32_t(v);
+    return platform::roundToInt32(platform::numericPrefix(text));
 }
 
 std::optional<QFont> makeFont(const TextFont &choice)
@@ -303,7 +260,7 @@ TextFont frmText::fontChoice() const
     choice.underline = chkUnderlined->isChecked();
     choice.strikeOut = chkStrikeThrough->isChecked();
     choice.family = cmbFonts->currentText();
-    choice.points = numericPrefix(cmbFontSize->currentText());
+    choice.points = platform::numericPrefix(cmbFontSize->currentText());
     return choice;
 }
 

@@ -29,10 +29,6 @@ class QLineEdit;
 
 namespace effects {
 
-// The numeric prefix of a typed number: blanks skipped, an optional sign,
-// digits, an optional '.' and digits. No digits give 0; a prefix too long
-// for a double gives +-infinity.
-double numericPrefix(const QString &text);
 // A typed offset: the numeric prefix rounded to the nearest integer (ties
 // to even), saturated to the 32-bit range.
 std::int32_t offsetFromText(const QString &text);

@@ -1,6 +1,8 @@
 list(APPEND VG_PLATFORM_SOURCES
   colour.h
   colour.cpp
+  numbers.h
+  numbers.cpp
 )
 list(APPEND VG_PLATFORM_SOURCES
   memory_status.h

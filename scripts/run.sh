@@ -6,7 +6,7 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$top/scripts/setup.sh"
 vg_install_missing "${vg_packages[@]}"
 build="$top/build"
-vg_configure_and_build "$top" "$build" -DVG_BUILD_TESTS=OFF -DVG_BUILD_BENCH=OFF
+vg_configure_and_build "$top" "$build" velqor-glyphsmith
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display found: run it under xvfb-run, or set QT_QPA_PLATFORM." >&2
 fi

@@ -34,9 +34,9 @@ vg_french_locale() {
     fi
 }
 
+# vg_configure_and_build TOP BUILD [TARGET]: everything, or the one target.
 vg_configure_and_build() {
-    local top="$1" build="$2"
-    shift 2
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$build" --parallel "$(nproc)"
+    local top="$1" build="$2" target="${3:-all}"
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build" --parallel "$(nproc)" --target "$target"
 }

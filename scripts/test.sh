@@ -8,7 +8,7 @@ source "$top/scripts/setup.sh"
 vg_install_missing "${vg_packages[@]}" "${vg_test_packages[@]}"
 vg_french_locale
 build="$top/build"
-vg_configure_and_build "$top" "$build" -DVG_BUILD_TESTS=ON -DVG_BUILD_BENCH=ON -DVG_BUILD_FUZZ=ON
+vg_configure_and_build "$top" "$build"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -1,0 +1,3 @@
+list(APPEND VG_PLATFORM_TESTS
+  platform/numbers_test.cpp
+)
