@@ -1,9 +1,9 @@
+#include "app/frm_splash.h"
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QScreen>
 #include <QTranslator>
 
 int main(int argc, char **argv)
@@ -26,12 +26,11 @@ int main(int argc, char **argv)
     if (!args.isEmpty())
         args.removeFirst();
     mainWindow.setCommandLine(args.join(u' '));
-    mainWindow.Form_Load();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r = mainWindow.frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        mainWindow.move(r.topLeft());
-    }
-    mainWindow.show();
+    // The splash comes first: its load handler translates it and runs the
+    // main window's load handler with the main window hidden; its timer
+    // shows the main window about five seconds later and unloads the splash.
+    auto *splash = new app::FrmSplash(mainWindow);
+    splash->Form_Load();
+    splash->show();
     return app.exec();
 }

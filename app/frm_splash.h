@@ -1,0 +1,60 @@
+#pragma once
+// The window the program starts with: it translates itself, loads the main
+// window hidden (which runs the editor's whole start-up), then fills its
+// bar in about five seconds, shows the main window and goes away.
+
+#include "app/modtrans.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QTimer;
+
+namespace editor {
+class frmMain;
+}
+
+namespace app {
+
+class XP_ProgressBar;
+
+class FrmSplash : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 475;
+    static constexpr int kClientHeight = 270;
+    static constexpr int kTimerInterval = 300;
+
+    // mainWindow is loaded by Form_Load and shown at the end; the splash
+    // does not own it. The splash deletes itself when it unloads.
+    explicit FrmSplash(editor::frmMain &mainWindow, QWidget *parent = nullptr);
+    ~FrmSplash() override;
+
+    // The load handler: the language step, then the main window's load
+    // handler, the main window staying hidden.
+    void Form_Load();
+    // Every 300 ms while the splash is shown.
+    void Timer1_Timer();
+
+    QLabel *Image1 = nullptr;
+    QLabel *Label1 = nullptr;
+    XP_ProgressBar *bar = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    FormTexts *formTexts() const { return m_texts.get(); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QPointer<editor::frmMain> m_main;
+    std::unique_ptr<FormTexts> m_texts;
+};
+
+// Moves a window so that it stands in the middle of its screen's free area.
+void centreOnScreen(QWidget &window);
+
+} // namespace app
