@@ -255,6 +255,7 @@ void frmMain::buildMenus()
     mnuEdit0->setObjectName("mnuEdit(0)");
     mnuEdit0->setEnabled(false);
     connect(mnuEdit0, &QAction::triggered, this, &frmMain::RestoreBackup);
+    buildEditMenu();
 }
 
 void frmMain::applyMinimumSize()

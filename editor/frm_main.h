@@ -102,6 +102,10 @@ public:
     QMenu *mnuspecials = nullptr;
     QMenu *mnuHelpPop = nullptr;
     QAction *mnuEdit0 = nullptr; // mnuEdit(0), "&Annuler"
+    // The edit menu (frm_main_edit.cpp): undo and the clipboard; the tool
+    // bar calls it too. mnuEdit(0..4), item 1 the separator.
+    std::array<QAction *, 5> mnuEdit{};
+    void mnuEdit_Click(int Index);
 
     static constexpr int kStatusHeight = 21;
     static constexpr int kColorsHeight = 48;
@@ -168,6 +172,7 @@ private:
     void UpdateRecentMenu();
     void SaveRecentFiles();
     void buildFileMenu();
+    void buildEditMenu();
     void openIconFile(const QString &fileName);
     void addRecentFile(const QString &fileName);
     bool saveCurrentFile();

@@ -8,6 +8,7 @@ list(APPEND VG_UI_SOURCES
   editor/colour_model.h
   editor/colour_model.cpp
   editor/frm_main_colours.cpp
+  editor/frm_main_edit.cpp
   editor/save_commands.h
   editor/save_commands.cpp
 )
