@@ -4,3 +4,4 @@ list(APPEND VG_UI_SOURCES
   effects/frm_text.h
   effects/frm_text.cpp
 )
+list(APPEND VG_UI_SOURCES effects/frm_resample.h effects/frm_resample.cpp)
