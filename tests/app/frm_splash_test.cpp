@@ -1,0 +1,186 @@
+// The splash window: its language step, the main window it loads hidden,
+// the bar its timer fills and the hand-over to the main window.
+
+#include "app/frm_splash.h"
+#include "app/progressbar/xp_progressbar.h"
+#include "editor/frm_main.h"
+#include "platform/ini/settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using app::FrmSplash;
+using editor::frmMain;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class FrmSplashTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_program = std::make_unique<QTemporaryDir>();
+        m_config = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(m_program->path()).mkdir("Lang"));
+        app::MODTrans::SetProgramFolder(m_program->path());
+        platform::SettingsStore::useConfigHome(m_config->path());
+        m_main = std::make_unique<frmMain>();
+    }
+    void cleanup()
+    {
+        if (m_splash)
+            delete m_splash.data();
+        m_main.reset();
+        app::MODTrans::SetProgramFolder({});
+    }
+
+    void design()
+    {
+        start();
+        QCOMPARE(m_splash->objectName(), QString("FrmSplash"));
+        QCOMPARE(m_splash->size(), QSize(475, 270));
+        QVERIFY(m_splash->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(m_splash->bar->geometry(), QRect(248, 232, 217, 9));
+        QCOMPARE(m_splash->bar->Color(), platform::Colour(0x00A85E33));
+        QCOMPARE(m_splash->bar->Scrolling(), int(app::XP_ProgressBar::Flat));
+        QCOMPARE(m_splash->bar->BrushStyle(), 0);
+        QCOMPARE(m_splash->bar->Max(), 100);
+        QCOMPARE(m_splash->bar->Min(), 0);
+        QCOMPARE(m_splash->bar->Value(), 0);
+        QCOMPARE(m_splash->bar->ShowText(), false);
+        QCOMPARE(m_splash->bar->Font().family(), QString("Arial"));
+        QCOMPARE(m_splash->Label1->text(), QString("2008"));
+        QCOMPARE(m_splash->Label1->geometry(), QRect(328, 40, 143, 58));
+        QCOMPARE(m_splash->Timer1->interval(), 300);
+    }
+
+    void loadTranslatesAndLoadsTheMainWindowHidden()
+    {
+        start();
+        const QByteArray bytes = readAll(reference());
+        // The splash's section comes first: it is the first window to load.
+        QVERIFY(bytes.startsWith("[FrmSplash]\r\nForm.Caption=\r\nLabel1.Caption=2008\r\n"));
+        QVERIFY(bytes.contains("\r\n[frmMain]\r\n"));
+        QVERIFY(m_main->isLoaded());
+        QVERIFY(!m_main->isVisible());
+        // The bar waits for the splash to be seen.
+        QVERIFY(!m_splash->Timer1->isActive());
+        m_splash->show();
+        QVERIFY(m_splash->Timer1->isActive());
+        QVERIFY(!m_main->isVisible());
+    }
+
+    void chosenLanguageFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // empty: no such file
+        QTest::addColumn<QString>("year");
+        QTest::newRow("translated") << QByteArray("[FrmSplash]\r\nLabel1.Caption=MMVIII\r\n") << "MMVIII";
+        QTest::newRow("other windows only") << QByteArray("[frmMain]\r\nLabel1.Caption=Other\r\n") << "2008";
+        QTest::newRow("missing file") << QByteArray() << "2008";
+    }
+    void chosenLanguageFile()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, year);
+        const QString chosen = m_program->filePath("Lang/Latin.lng");
+        if (!contents.isEmpty())
+            writeFile(chosen, contents);
+        platform::SettingsStore().setString("FILES", "LNG", chosen);
+        start();
+        QCOMPARE(m_splash->Label1->text(), year);
+        QCOMPARE(app::MODTrans::LangFile, chosen);
+        // The reference file keeps the design text.
+        QVERIFY(readAll(reference()).contains("\r\nLabel1.Caption=2008\r\n"));
+    }
+
+    void commandLineFileIsOpenBeforeTheMainWindowShows()
+    {
+        const QString icon = QStringLiteral(VG_SOURCE_DIR "/tests/fixtures/pe/red.ico");
+        m_main->setCommandLine(icon);
+        start();
+        QCOMPARE(m_main->windowTitle(), icon + " - Velqor Glyphsmith");
+        QVERIFY(!m_main->isVisible());
+    }
+
+    void timerFillsTheBarThenHandsOver_data()
+    {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("first tick") << 1 << 6 << false;
+        QTest::newRow("second tick") << 2 << 12 << false;
+        QTest::newRow("16th tick") << 16 << 96 << false;
+        QTest::newRow("17th tick") << 17 << 100 << true;
+    }
+    void timerFillsTheBarThenHandsOver()
+    {
+        QFETCH(int, ticks);
+        QFETCH(int, value);
+        QFETCH(bool, handedOver);
+        start();
+        m_splash->show();
+        app::XP_ProgressBar *bar = m_splash->bar;
+        for (int i = 0; i < ticks; ++i)
+            m_splash->Timer1_Timer();
+        QCOMPARE(bar->Value(), value);
+        QCOMPARE(bar->Percent(), value);
+        QCOMPARE(m_main->isVisible(), handedOver);
+        QCOMPARE(m_splash->isVisible(), !handedOver);
+        QCOMPARE(m_splash->Timer1->isActive(), !handedOver);
+        flushDeletes();
+        QCOMPARE(m_splash.isNull(), handedOver);
+    }
+
+    // The real timer drives the same steps; the last tick unloads the
+    // splash without ending the program's loop.
+    void realTimerHandsOverOnce()
+    {
+        start();
+        m_splash->Timer1->setInterval(1);
+        m_splash->show();
+        QTRY_VERIFY_WITH_TIMEOUT(m_main->isVisible(), 5000);
+        flushDeletes();
+        QVERIFY(m_splash.isNull());
+    }
+
+private:
+    void start()
+    {
+        m_splash = new FrmSplash(*m_main);
+        m_splash->Form_Load();
+    }
+    QString reference() const { return m_program->filePath("Lang/Francais.lng"); }
+
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<frmMain> m_main;
+    QPointer<FrmSplash> m_splash;
+};
+
+QTEST_MAIN(FrmSplashTest)
+#include "frm_splash_test.moc"
