@@ -10,7 +10,3 @@ list(APPEND VG_UI_SOURCES
   app/frm_splash.h
   app/frm_splash.cpp
 )
-list(APPEND VG_UI_SOURCES
-  app/frm_about.h
-  app/frm_about.cpp
-)
