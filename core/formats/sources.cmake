@@ -11,3 +11,7 @@ list(APPEND VG_CORE_SOURCES
   formats/ico_reader.h
   formats/ico_reader.cpp
 )
+list(APPEND VG_CORE_SOURCES
+  formats/ani_writer.h
+  formats/ani_writer.cpp
+)

@@ -13,3 +13,6 @@ if(VG_CLANGXX)
            COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run_short.sh ${PROJECT_BINARY_DIR}/fuzz 20)
   set_tests_properties(fuzz_formats_short PROPERTIES TIMEOUT 600)
 endif()
+list(APPEND VG_CORE_TESTS
+  core/formats/ani_writer_test.cpp
+)
