@@ -4,3 +4,9 @@ list(APPEND VG_UI_SOURCES
   dialogs/frm_save.h
   dialogs/frm_save.cpp
 )
+list(APPEND VG_UI_SOURCES
+  dialogs/file_lists.h
+  dialogs/file_lists.cpp
+  dialogs/frm_extract.h
+  dialogs/frm_extract.cpp
+)

@@ -1,0 +1,91 @@
+#pragma once
+// The icon extraction dialog: a two-page wizard. Page one browses to a
+// file; page two shows every icon the file carries in a grid of 32 x 32
+// cells, three to a row, and "&Extraire" makes the chosen one the picture.
+// A file without icons of its own offers the icon that goes with it.
+
+#include "dialogs/file_lists.h"
+#include "platform/controls/button_plus.h"
+#include "platform/controls/frame_plus.h"
+#include "platform/controls/picture_box.h"
+#include "platform/gdi/surface.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QScrollBar;
+
+namespace dialogs {
+
+class frmExtract : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr char kCaption[] = "Velqor Glyphsmith 2.4 - extraire icons depuis un fichiers";
+    // The grid holds at most this many icons: 512 rows of 32 pixels, the
+    // tallest drawing surface there is, and a scroll range far inside the
+    // 16-bit offsets of the grid.
+    static constexpr int kMaxGridIcons = 3 * 512;
+
+    explicit frmExtract(QWidget *owner = nullptr);
+    ~frmExtract() override;
+
+    // The main window's repaint, called after an extraction.
+    std::function<void()> rePaint;
+
+    struct IconGridInfo {
+        platform::gdi::Rect SelRect; // the highlighted cell, empty for none
+        std::int32_t SelIndex = 0;   // the chosen icon of the file
+        std::int32_t IconCount = 0;  // cells below this index can be chosen
+    };
+    const IconGridInfo &grid() const { return Grid; }
+
+    // The load handler; runs at the first showing unless called before.
+    void Form_Load();
+
+    void drvDrive_Change();
+    void drDir_Change();
+    void fleFile_Click();
+    void ButtonPlus1_Click();
+    void picIcons_MouseMove(int Button, int Shift, int X, int Y);
+    void picIcons_MouseUp(int Button, int Shift, int X, int Y);
+    void scrPreview_Change();
+    void cmdExtract_Click();
+    void cmdCancel_Click();
+
+    QLabel *Image1 = nullptr;
+    controls::FramePlus *FramePlus1 = nullptr;
+    QLabel *Label1 = nullptr;
+    controls::FramePlus *FramePlus2 = nullptr;
+    DriveList *drvDrive = nullptr;
+    DirList *drDir = nullptr;
+    FileList *fleFile = nullptr;
+    controls::FramePlus *FramePlus3 = nullptr;
+    controls::PictureBox *picPreview = nullptr;
+    controls::PictureBox *picIcons = nullptr;
+    QScrollBar *scrPreview = nullptr;
+    QLabel *Label2 = nullptr;
+    controls::ButtonPlus *cmdExtract = nullptr;
+    QLabel *Label4 = nullptr;
+    controls::ButtonPlus *ButtonPlus1 = nullptr;
+    controls::ButtonPlus *cmdCancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    void chooseCell(int Button, int X, int Y);
+    void drawIcon(const std::vector<std::uint8_t> &icon, int x, int y);
+    // The grid box's top-left in the viewport's pixels.
+    void moveGrid(int x, int y);
+
+    IconGridInfo Grid;
+    QWidget *m_viewport = nullptr;
+    bool m_loaded = false;
+};
+
+} // namespace dialogs

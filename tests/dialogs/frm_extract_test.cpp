@@ -1,0 +1,406 @@
+// The icon extraction dialog: the grid of a file's icons, choosing a cell,
+// the scroll range for files with many icons, and extracting one icon into
+// the picture.
+
+#include "app/modtrans.h"
+#include "core/editor_state.h"
+#include "core/formats/ico_writer.h"
+#include "dialogs/frm_extract.h"
+#include "platform/ini/settings_store.h"
+#include "tests/core/test_pictures.h"
+#include "tests/dialogs/modal_helpers.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using dialogs::frmExtract;
+using platform::Colour;
+using platform::rgb;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(VG_SOURCE_DIR "/tests/fixtures/pe");
+
+void put16(Bytes &b, std::size_t at, unsigned v)
+{
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+void put32(Bytes &b, std::size_t at, std::uint32_t v)
+{
+    put16(b, at, v & 0xFFFF);
+    put16(b, at + 2, v >> 16);
+}
+
+// A resource-only PE32 library with one 32 x 32 icon group per colour, ids
+// 1, 2, ... in that order.
+Bytes libraryWithIcons(const std::vector<Colour> &colours)
+{
+    const std::uint32_t n = std::uint32_t(colours.size());
+    std::vector<Bytes> images, groups;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const Bytes ico = core::formats::encodeIcon(testpics::filled(colours[i]), 24, 0);
+        images.emplace_back(ico.begin() + 22, ico.end());
+        Bytes g(6 + 14, 0);
+        put16(g, 2, 1);
+        put16(g, 4, 1);
+        std::copy(ico.begin() + 6, ico.begin() + 18, g.begin() + 6); // w, h, colours, planes, depth, size
+        put16(g, 18, unsigned(i + 1));
+        groups.push_back(std::move(g));
+    }
+    // Resource tree: root (types 3 and 14), one directory per type naming
+    // the ids, each id pointing straight at its data entry.
+    const std::uint32_t iconDir = 32, groupDir = iconDir + 16 + 8 * n, entries = groupDir + 16 + 8 * n;
+    std::uint32_t blob = entries + 32 * n;
+    Bytes rsrc(blob, 0);
+    const std::uint32_t rva = 0x1000;
+    put16(rsrc, 14, 2);
+    put32(rsrc, 16, 3);
+    put32(rsrc, 20, 0x80000000u | iconDir);
+    put32(rsrc, 24, 14);
+    put32(rsrc, 28, 0x80000000u | groupDir);
+    put16(rsrc, iconDir + 14, n);
+    put16(rsrc, groupDir + 14, n);
+    auto addData = [&](std::uint32_t entry, const Bytes &data) {
+        put32(rsrc, entry, rva + std::uint32_t(rsrc.size()));
+        put32(rsrc, entry + 4, std::uint32_t(data.size()));
+        rsrc.insert(rsrc.end(), data.begin(), data.end());
+    };
+    for (std::uint32_t i = 0; i < n; ++i) {
+        put32(rsrc, iconDir + 16 + 8 * i, i + 1);
+        put32(rsrc, iconDir + 20 + 8 * i, entries + 16 * i);
+        put32(rsrc, groupDir + 16 + 8 * i, i + 1);
+        put32(rsrc, groupDir + 20 + 8 * i, entries + 16 * (n + i));
+    }
+    for (std::uint32_t i = 0; i < n; ++i)
+        addData(entries + 16 * i, images[i]);
+    for (std::uint32_t i = 0; i < n; ++i)
+        addData(entries + 16 * (n + i), groups[i]);
+
+    Bytes pe(0x200, 0);
+    pe[0] = 'M';
+    pe[1] = 'Z';
+    put32(pe, 0x3C, 0x40);
+    put32(pe, 0x40, 0x00004550u);
+    put16(pe, 0x44, 0x14C);  // i386
+    put16(pe, 0x46, 1);      // one section
+    put16(pe, 0x54, 0xE0);   // optional header size
+    put16(pe, 0x56, 0x2102); // executable, 32-bit, library
+    const std::size_t opt = 0x58;
+    put16(pe, opt, 0x10B);
+    put32(pe, opt + 92, 16);
+    put32(pe, opt + 96 + 16, rva);
+    put32(pe, opt + 96 + 20, std::uint32_t(rsrc.size()));
+    const std::size_t sec = opt + 0xE0;
+    std::memcpy(pe.data() + sec, ".rsrc", 5);
+    put32(pe, sec + 8, std::uint32_t(rsrc.size()));
+    put32(pe, sec + 12, rva);
+    put32(pe, sec + 16, std::uint32_t(rsrc.size()));
+    put32(pe, sec + 20, 0x200);
+    pe.insert(pe.end(), rsrc.begin(), rsrc.end());
+    return pe;
+}
+
+Colour cellColour(frmExtract &dlg, int index)
+{
+    return platform::gdi::getPixel(dlg.picIcons->surface(), (index % 3) * 32 + 16, (index / 3) * 32 + 16);
+}
+
+Colour documentCentre()
+{
+    return platform::gdi::getPixel(core::state().Document.hDC, 16, 16);
+}
+
+} // namespace
+
+class FrmExtractTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        platform::SettingsStore::useConfigHome(m_home.filePath("config"));
+        QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
+        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+        QVERIFY(QDir(m_home.path()).mkpath("files"));
+        QFile text(m_home.filePath("files/notes.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("no icons here\n");
+    }
+    void init()
+    {
+        core::resetState();
+        core::newDocument(core::state());
+    }
+
+    // The grid of a file: its icons in directory order, three to a row, or
+    // the note for a file without any.
+    void showsTheIconsOfAFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<Colour>>("cells");
+        const QList<Colour> library = {rgb(0, 0, 255), rgb(255, 0, 0), rgb(0, 255, 0)};
+        QTest::newRow("PE32+ library") << kFixtures + "/icons-x86_64.dll" << 3 << library;
+        QTest::newRow("PE32 library") << kFixtures + "/icons-i686.dll" << 3 << library;
+        QTest::newRow("icon file") << kFixtures + "/red.ico" << 1 << QList<Colour>{rgb(255, 0, 0)};
+        QTest::newRow("no icons") << m_home.filePath("files/notes.txt") << 0 << QList<Colour>{};
+    }
+    void showsTheIconsOfAFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, count);
+        QFETCH(QList<Colour>, cells);
+        frmExtract dlg;
+        open(dlg, file);
+        QCOMPARE(dlg.grid().IconCount, count);
+        QCOMPARE(dlg.grid().SelIndex, 0);
+        QVERIFY(dlg.grid().SelRect.isEmpty());
+        QCOMPARE(dlg.picIcons->geometry(), QRect(0, 0, 96, 96));
+        QVERIFY(!dlg.scrPreview->isEnabled());
+        for (int i = 0; i < cells.size(); ++i)
+            QCOMPARE(cellColour(dlg, i), cells[i]);
+        // The cells after the last icon stay white.
+        QCOMPARE(cellColour(dlg, count == 0 ? 4 : count), platform::kWhite);
+        if (count == 0) {
+            // The note: dark text in the first rows, nothing below.
+            const auto &s = dlg.picIcons->surface();
+            int dark = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 96; ++x)
+                    dark += platform::gdi::getPixel(s, x, y) != platform::kWhite;
+            QVERIFY(dark > 20);
+        }
+    }
+
+    // Many icons: the grid grows by rows and scrolls by rows.
+    void scrollRange_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("height");
+        QTest::newRow("9 fill three rows") << 9 << false << 0 << 96;
+        QTest::newRow("10") << 10 << true << 0 << 136;
+        QTest::newRow("11") << 11 << true << 0 << 136;
+        QTest::newRow("12") << 12 << true << 1 << 136;
+        QTest::newRow("20") << 20 << true << 3 << 224;
+    }
+    void scrollRange()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, enabled);
+        QFETCH(int, maximum);
+        QFETCH(int, height);
+        std::vector<Colour> colours;
+        for (int i = 0; i < count; ++i)
+            colours.push_back(rgb(std::uint8_t(10 * i), 0, std::uint8_t(255 - 10 * i)));
+        const QString path = writeLibrary(QString("many%1.dll").arg(count), colours);
+        frmExtract dlg;
+        open(dlg, path);
+        QCOMPARE(dlg.grid().IconCount, count);
+        QCOMPARE(dlg.scrPreview->isEnabled(), enabled);
+        QCOMPARE(dlg.scrPreview->maximum(), maximum);
+        QCOMPARE(dlg.picIcons->height(), height);
+        QCOMPARE(dlg.picIcons->width(), 96);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(cellColour(dlg, i), colours[std::size_t(i)]);
+        if (maximum > 0) {
+            dlg.scrPreview->setValue(1);
+            QCOMPARE(dlg.picIcons->y(), -32);
+            // A file with few icons afterwards puts the grid back at the top.
+            dlg.fleFile->setPath(kFixtures);
+            QVERIFY(dlg.fleFile->selectFile("icons-i686.dll"));
+            QCOMPARE(dlg.picIcons->geometry(), QRect(0, 0, 96, 96));
+            QCOMPARE(dlg.scrPreview->value(), 0);
+        }
+    }
+
+    // Choosing a cell: left button alone, inside the grid box, not on its
+    // first pixel row or column, below the number of icons.
+    void chooseCell_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("index"); // -1: nothing chosen
+        QTest::newRow("first cell") << 1 << QPoint(5, 5) << 0;
+        QTest::newRow("third cell") << 1 << QPoint(70, 10) << 2;
+        QTest::newRow("right button") << 2 << QPoint(40, 10) << -1;
+        QTest::newRow("both buttons") << 3 << QPoint(40, 10) << -1;
+        QTest::newRow("column 0") << 1 << QPoint(0, 10) << -1;
+        QTest::newRow("row 0") << 1 << QPoint(40, 0) << -1;
+        QTest::newRow("empty cell after the last icon") << 1 << QPoint(10, 40) << -1;
+        QTest::newRow("outside") << 1 << QPoint(96, 10) << -1;
+        QTest::newRow("negative") << 1 << QPoint(-5, 10) << -1;
+    }
+    void chooseCell()
+    {
+        QFETCH(int, button);
+        QFETCH(QPoint, at);
+        QFETCH(int, index);
+        frmExtract dlg;
+        open(dlg, kFixtures + "/icons-x86_64.dll");
+        const Colour before = cellColour(dlg, std::max(index, 0));
+        dlg.picIcons_MouseUp(button, 0, at.x(), at.y());
+        if (index < 0) {
+            QCOMPARE(dlg.grid().SelIndex, 0);
+            QVERIFY(dlg.grid().SelRect.isEmpty());
+            return;
+        }
+        QCOMPARE(dlg.grid().SelIndex, index);
+        const int col = index % 3, row = index / 3;
+        QCOMPARE(dlg.grid().SelRect, (platform::gdi::Rect{col * 32, row * 32, col * 32 + 32, row * 32 + 32}));
+        // The highlight inverts the cell; a second click keeps it highlighted.
+        QCOMPARE(cellColour(dlg, index), before ^ 0xFFFFFFu);
+        dlg.picIcons_MouseUp(button, 0, at.x(), at.y());
+        QCOMPARE(cellColour(dlg, index), before ^ 0xFFFFFFu);
+    }
+
+    void dragMovesTheHighlightAndReleaseOutsideKeepsIt()
+    {
+        const QString path = writeLibrary("six.dll", {1, 2, 3, 4, 5, 6});
+        frmExtract dlg;
+        open(dlg, path);
+        dlg.picIcons_MouseMove(1, 0, 10, 10);
+        dlg.picIcons_MouseMove(1, 0, 80, 40); // row 1, column 2
+        dlg.picIcons_MouseUp(1, 0, 300, 300);
+        QCOMPARE(dlg.grid().SelIndex, 5);
+        QCOMPARE(dlg.grid().SelRect, (platform::gdi::Rect{64, 32, 96, 64}));
+        QCOMPARE(cellColour(dlg, 0), platform::Colour(1)); // the first highlight was removed
+        QCOMPARE(cellColour(dlg, 5), platform::Colour(6) ^ 0xFFFFFFu);
+    }
+
+    void nextPageNeedsAFile()
+    {
+        frmExtract dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.fleFile->setPath(kFixtures);
+        dlg.ButtonPlus1->click();
+        QVERIFY(dlg.FramePlus1->isVisible());
+        QVERIFY(!dlg.FramePlus3->isVisible());
+        QVERIFY(dlg.fleFile->selectFile("red.ico"));
+        dlg.ButtonPlus1->click();
+        QVERIFY(!dlg.FramePlus1->isVisible());
+        QVERIFY(dlg.FramePlus3->isVisible());
+        QVERIFY(dlg.ButtonPlus1->isVisible());
+    }
+
+    // "&Extraire": the chosen icon becomes the picture, not modified, and
+    // the main window repaints.
+    void extract_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QPoint>("click"); // (-1, -1): no click
+        QTest::addColumn<Colour>("centre");
+        QTest::newRow("no click takes icon 0") << kFixtures + "/icons-x86_64.dll" << QPoint(-1, -1) << rgb(0, 0, 255);
+        QTest::newRow("second icon") << kFixtures + "/icons-x86_64.dll" << QPoint(40, 10) << rgb(255, 0, 0);
+        QTest::newRow("third icon, PE32") << kFixtures + "/icons-i686.dll" << QPoint(70, 10) << rgb(0, 255, 0);
+        QTest::newRow("icon file") << kFixtures + "/red.ico" << QPoint(10, 10) << rgb(255, 0, 0);
+        QTest::newRow("no icons: white") << m_home.filePath("files/notes.txt") << QPoint(10, 10) << platform::kWhite;
+    }
+    void extract()
+    {
+        QFETCH(QString, file);
+        QFETCH(QPoint, click);
+        QFETCH(Colour, centre);
+        platform::gdi::fillRect(core::state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
+        core::state().Document.Modified = true;
+        frmExtract dlg;
+        int repaints = 0;
+        dlg.rePaint = [&] { ++repaints; };
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        open(dlg, file);
+        dlg.ButtonPlus1->click();
+        if (click.x() >= 0)
+            QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, click);
+        dlg.cmdExtract->click();
+        QCOMPARE(repaints, 1);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(documentCentre(), centre);
+        QVERIFY(!core::state().Document.Modified);
+    }
+
+    // A file that vanished after it was shown: told, picture unchanged.
+    void extractFromAVanishedFile()
+    {
+        const QString path = writeLibrary("gone.dll", {rgb(1, 2, 3)});
+        platform::gdi::fillRect(core::state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
+        core::state().Document.Modified = true;
+        frmExtract dlg;
+        int repaints = 0;
+        dlg.rePaint = [&] { ++repaints; };
+        dlg.show();
+        open(dlg, path);
+        QVERIFY(QFile::remove(path));
+        testing_modal::ModalScript script;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, &text, &icon);
+        dlg.cmdExtract->click();
+        QVERIFY(script.done());
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(repaints, 0);
+        QCOMPARE(documentCentre(), platform::Colour(0x123456));
+        QVERIFY(core::state().Document.Modified);
+    }
+
+    void cancelLeavesThePicture()
+    {
+        core::state().Document.Modified = true;
+        frmExtract dlg;
+        int repaints = 0;
+        dlg.rePaint = [&] { ++repaints; };
+        dlg.show();
+        open(dlg, kFixtures + "/red.ico");
+        dlg.cmdCancel->click();
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QCOMPARE(repaints, 0);
+        QCOMPARE(documentCentre(), platform::kWhite);
+        QVERIFY(core::state().Document.Modified);
+    }
+
+    void designTexts()
+    {
+        frmExtract dlg;
+        dlg.Form_Load();
+        QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Velqor Glyphsmith 2.4 - extraire icons depuis un fichiers"));
+        QCOMPARE(dlg.size(), QSize(486, 293));
+        QCOMPARE(dlg.FramePlus1->title(), QString("Bienvenue"));
+        QCOMPARE(dlg.cmdExtract->text(), QString("&Extraire"));
+        QVERIFY(dlg.Label4->text().contains("Important :" + QString(73, ' ') + "Si vous"));
+        // The texts went into the reference language file.
+        QFile ref(app::MODTrans::ReferenceFile());
+        QVERIFY(ref.open(QIODevice::ReadOnly));
+        const QByteArray all = ref.readAll();
+        QVERIFY(all.contains("[frmExtract]"));
+        QVERIFY(all.contains("cmdExtract.Caption=&Extraire"));
+    }
+
+private:
+    void open(frmExtract &dlg, const QString &file)
+    {
+        QVERIFY(dlg.fleFile->setPath(QFileInfo(file).absolutePath()).isEmpty());
+        QVERIFY(dlg.fleFile->selectFile(QFileInfo(file).fileName()));
+    }
+    QString writeLibrary(const QString &name, const std::vector<Colour> &colours)
+    {
+        const Bytes pe = libraryWithIcons(colours);
+        const QString path = m_home.filePath("files/" + name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(reinterpret_cast<const char *>(pe.data()), qint64(pe.size()));
+        return path;
+    }
+
+    QTemporaryDir m_home;
+};
+
+QTEST_MAIN(FrmExtractTest)
+#include "frm_extract_test.moc"
