@@ -10,3 +10,7 @@ list(APPEND VG_UI_SOURCES
   dialogs/frm_extract.h
   dialogs/frm_extract.cpp
 )
+list(APPEND VG_UI_SOURCES
+  dialogs/frm_ani.h
+  dialogs/frm_ani.cpp
+)

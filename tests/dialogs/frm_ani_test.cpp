@@ -1,0 +1,281 @@
+// The animated-cursor builder: collecting frames, the interval, writing
+// the animation, and the files and numbers it refuses.
+
+#include "app/frm_about.h"
+#include "app/modtrans.h"
+#include "core/formats/ani_writer.h"
+#include "core/formats/ico_writer.h"
+#include "dialogs/frm_ani.h"
+#include "platform/ini/settings_store.h"
+#include "tests/core/test_pictures.h"
+#include "tests/dialogs/modal_helpers.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using dialogs::frmAni;
+using testing_modal::ModalScript;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+Bytes cursorBytes(platform::Colour c)
+{
+    return core::formats::iconToCursor(core::formats::encodeIcon(testpics::fromArt({"xx", "xx"}, {{'x', c}}), 4, 0), 1, 1);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray qbytes(const Bytes &b)
+{
+    return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+}
+
+std::uint32_t le32(const QByteArray &b, int at)
+{
+    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8
+           | std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+}
+
+// The "anih" fields of a written file, found by walking the top chunks.
+std::vector<std::uint32_t> anihFields(const QByteArray &file)
+{
+    int at = 12;
+    while (at + 8 <= file.size()) {
+        const std::uint32_t size = le32(file, at + 4);
+        if (file.mid(at, 4) == "anih" && size == 36 && at + 44 <= file.size()) {
+            std::vector<std::uint32_t> v;
+            for (int i = 0; i < 9; ++i)
+                v.push_back(le32(file, at + 8 + 4 * i));
+            return v;
+        }
+        at += 8 + int(size) + int(size & 1);
+    }
+    return {};
+}
+
+} // namespace
+
+class FrmAniTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        platform::SettingsStore::useConfigHome(m_home.filePath("config"));
+        QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
+        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+        QVERIFY(QDir(m_home.path()).mkpath("cursors"));
+        QVERIFY(writeBytes(file("black.cur"), qbytes(cursorBytes(platform::kBlack))));
+        QVERIFY(writeBytes(file("RED.CUR"), qbytes(cursorBytes(platform::rgb(255, 0, 0)))));
+        QVERIFY(writeBytes(file("bad.cur"), "this is no cursor"));
+        QVERIFY(writeBytes(file("notes.txt"), "text"));
+    }
+    void cleanup() { QFile::remove(m_home.filePath("out.ani")); }
+
+    void loadAndTexts()
+    {
+        frmAni dlg;
+        dlg.previewBoxSize = QSize(40, 38);
+        dlg.lstFiles->addItem("left over");
+        dlg.Form_Load();
+        QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Création des curseurs animés"));
+        QCOMPARE(dlg.lstFiles->count(), 0);
+        QCOMPARE(dlg.picPrev->size(), QSize(40, 38));
+        QCOMPARE(dlg.txtInterval->text(), QString("10"));
+        QCOMPARE(dlg.Label1->text(), QString("Interval entre les icons :"));
+        QCOMPARE(dlg.Label2->text(), QString("msecs."));
+        QCOMPARE(dlg.cmdCreate->text(), QString::fromUtf8("Créer ANI"));
+        QVERIFY(readAll(app::MODTrans::ReferenceFile()).contains("[frmAni]"));
+    }
+
+    // Only cursor files are listed, whatever the case of their names; the
+    // preview follows the file chosen unless it cannot be read.
+    void fileListAndPreview()
+    {
+        frmAni dlg;
+        dlg.Form_Load();
+        QVERIFY(dlg.drDir->setPath(m_home.filePath("cursors")).isEmpty());
+        QStringList names;
+        for (int i = 0; i < dlg.fleFile->count(); ++i)
+            names << dlg.fleFile->item(i)->text();
+        QCOMPARE(names, (QStringList{"bad.cur", "black.cur", "RED.CUR"}));
+        QVERIFY(dlg.fleFile->selectFile("RED.CUR"));
+        QCOMPARE(platform::gdi::getPixel(dlg.picPrev->surface(), 0, 0), platform::rgb(255, 0, 0));
+        QVERIFY(dlg.fleFile->selectFile("bad.cur"));
+        QCOMPARE(platform::gdi::getPixel(dlg.picPrev->surface(), 0, 0), platform::rgb(255, 0, 0));
+    }
+
+    void addAndDelete()
+    {
+        frmAni dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.drDir->setPath(m_home.filePath("cursors")).isEmpty());
+        // Nothing chosen: told with the exclamation icon.
+        ModalScript script;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, &text, &icon);
+        dlg.cmdAdd->click();
+        QVERIFY(script.done());
+        QCOMPARE(text, QString::fromUtf8("Vous devez selectionner le fichier a ajouté !"));
+        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(dlg.lstFiles->count(), 0);
+
+        QVERIFY(dlg.fleFile->selectFile("black.cur"));
+        dlg.cmdAdd->click();
+        dlg.cmdAdd->click();
+        QTest::mouseDClick(dlg.fleFile->viewport(), Qt::LeftButton, {},
+                           dlg.fleFile->visualItemRect(dlg.fleFile->item(2)).center());
+        QCOMPARE(dlg.lstFiles->count(), 3);
+        QCOMPARE(dlg.lstFiles->item(0)->text(), file("black.cur"));
+        QCOMPARE(dlg.lstFiles->item(2)->text(), file("RED.CUR"));
+
+        dlg.cmdDelete->click(); // nothing selected
+        QCOMPARE(dlg.lstFiles->count(), 3);
+        dlg.lstFiles->setCurrentRow(1);
+        dlg.cmdDelete->click();
+        QCOMPARE(dlg.lstFiles->count(), 2);
+        QCOMPARE(dlg.lstFiles->item(1)->text(), file("RED.CUR"));
+    }
+
+    // The written file: the listed cursors in order, the typed interval as
+    // its rate, the dialog still open.
+    void createWrites_data()
+    {
+        QTest::addColumn<QStringList>("frames");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<int>("rate");
+        QTest::newRow("one frame") << QStringList{"black.cur"} << "10" << 1;
+        QTest::newRow("three, same file twice") << QStringList{"black.cur", "RED.CUR", "black.cur"} << "25" << 2;
+        QTest::newRow("blanks and a unit") << QStringList{"RED.CUR"} << "  100ms" << 10;
+        QTest::newRow("a fraction") << QStringList{"RED.CUR"} << "19.9" << 1;
+        QTest::newRow("small") << QStringList{"RED.CUR"} << "1" << 1;
+    }
+    void createWrites()
+    {
+        QFETCH(QStringList, frames);
+        QFETCH(QString, interval);
+        QFETCH(int, rate);
+        frmAni dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        std::vector<Bytes> expected;
+        for (const QString &f : frames) {
+            dlg.lstFiles->addItem(file(f));
+            const QByteArray b = readAll(file(f));
+            expected.emplace_back(b.begin(), b.end());
+        }
+        dlg.txtInterval->setText(interval);
+        ModalScript script;
+        QString title;
+        QStringList filters;
+        script.fileDialog(m_home.filePath("out"), &title, nullptr, &filters);
+        dlg.cmdCreate->click();
+        QVERIFY(script.done());
+        QCOMPARE(title, QString("Save Animated Cursor"));
+        QVERIFY(filters.value(0).startsWith("Animated cursors (*.ani)"));
+        // The default extension is added.
+        const QByteArray written = readAll(m_home.filePath("out.ani"));
+        const std::string_view author = core::formats::kAniAuthor;
+        const auto want = core::formats::encodeAni(expected, std::uint32_t(rate),
+                                                   core::formats::aniTitleText(app::WebAddress()),
+                                                   Bytes(author.begin(), author.end()));
+        QVERIFY(want);
+        QCOMPARE(written, qbytes(*want));
+        const auto anih = anihFields(written);
+        QCOMPARE(anih.size(), std::size_t(9));
+        QCOMPARE(anih[1], std::uint32_t(frames.size()));
+        QCOMPARE(anih[7], std::uint32_t(rate));
+        QVERIFY(dlg.isVisible());
+    }
+
+    // Refusals: nothing is written and an older file stays as it was.
+    void refused_data()
+    {
+        QTest::addColumn<QStringList>("frames");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<bool>("asksForTarget");
+        QTest::addColumn<QString>("message"); // "" for the system's text
+        QTest::addColumn<int>("icon");
+        const QString invalid = "Intervale invalide";
+        const int critical = QMessageBox::Critical;
+        QTest::newRow("half") << QStringList{"black.cur"} << "0.5" << false << invalid << critical;
+        QTest::newRow("no digits") << QStringList{"black.cur"} << "abc" << false << invalid << critical;
+        QTest::newRow("empty") << QStringList{"black.cur"} << "" << false << invalid << critical;
+        QTest::newRow("negative") << QStringList{"black.cur"} << "-20" << false << invalid << critical;
+        QTest::newRow("no frames") << QStringList{} << "10" << false
+                                   << QString::fromUtf8("SVP, selectionnez quelques fichiers !")
+                                   << int(QMessageBox::Warning);
+        QTest::newRow("a frame has vanished") << QStringList{"black.cur", "gone.cur"} << "10" << true << ""
+                                              << critical;
+        QTest::newRow("a frame is no cursor") << QStringList{"black.cur", "bad.cur"} << "10" << true
+                                              << "Ce fichier n'est pas un curseur" << critical;
+    }
+    void refused()
+    {
+        QFETCH(QStringList, frames);
+        QFETCH(QString, interval);
+        QFETCH(bool, asksForTarget);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        const QString target = m_home.filePath("out.ani");
+        QVERIFY(writeBytes(target, "older file"));
+        frmAni dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        for (const QString &f : frames)
+            dlg.lstFiles->addItem(file(f));
+        dlg.txtInterval->setText(interval);
+        ModalScript script;
+        if (asksForTarget) {
+            script.fileDialog(target);
+            script.messageBox(QMessageBox::Yes); // replace the older file
+        }
+        QString text;
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        QString title;
+        script.messageBox(QMessageBox::Ok, &text, &shown, &title);
+        dlg.cmdCreate->click();
+        QVERIFY(script.done());
+        QCOMPARE(int(shown), icon);
+        QCOMPARE(title, QString("Velqor Glyphsmith"));
+        if (message.isEmpty())
+            QVERIFY(!text.isEmpty());
+        else
+            QVERIFY2(text.startsWith(message), qPrintable(text));
+        QCOMPARE(readAll(target), QByteArray("older file"));
+    }
+
+    void cancelledSaveDialogWritesNothing()
+    {
+        frmAni dlg;
+        dlg.show();
+        dlg.lstFiles->addItem(file("black.cur"));
+        ModalScript script;
+        script.fileDialog("");
+        dlg.cmdCreate->click();
+        QVERIFY(script.done());
+        QVERIFY(!QFile::exists(m_home.filePath("out.ani")));
+    }
+
+private:
+    QString file(const QString &name) const { return m_home.filePath("cursors/" + name); }
+    QTemporaryDir m_home;
+};
+
+QTEST_MAIN(FrmAniTest)
+#include "frm_ani_test.moc"
