@@ -3,6 +3,10 @@ list(APPEND VG_UI_SOURCES
   dialogs/common_dialogs.cpp
   dialogs/frm_save.h
   dialogs/frm_save.cpp
+  dialogs/frm_import.h
+  dialogs/frm_import.cpp
+  dialogs/frm_print.h
+  dialogs/frm_print.cpp
 )
 list(APPEND VG_UI_SOURCES
   dialogs/file_lists.h

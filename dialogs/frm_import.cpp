@@ -1,0 +1,568 @@
+#include "dialogs/frm_import.h"
+
+#include "app/modtrans.h"
+#include "core/editor_state.h"
+#include "dialogs/common_dialogs.h"
+#include "editor/frm_main.h"
+#include "platform/numbers.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+
+namespace dialogs {
+
+using platform::gdi::Surface;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Velqor Glyphsmith");
+
+const Filter kPictureFilter = {
+    {QStringLiteral("Supported pictures"), QStringLiteral("*.bmp;*.dib;*.gif;*.jpg;*.wmf;*.emf")},
+    {QStringLiteral("Windows Bitmaps (*.bmp;*.dib)"), QStringLiteral("*.bmp;*.dib")},
+    {QStringLiteral("Compuserve GIF (*.gif)"), QStringLiteral("*.gif")},
+    {QStringLiteral("JPEG bitmaps (*.jpg)"), QStringLiteral("*.jpg")},
+    {QStringLiteral("Windows Metafiles (*.wmf;*.emf)"), QStringLiteral("*.wmf;*.emf")},
+    {QStringLiteral("All files (*.*)"), QStringLiteral("*.*")},
+};
+
+constexpr int kScrollBarSide = 17;
+// Corners are typed as at most nine digits, so they always fit 32 bits.
+constexpr int kCornerDigits = 9;
+
+QString cannotReadText(const QString &fileName)
+{
+    return QString::fromUtf8("Impossible de lire le fichier « %1 ».").arg(QFileInfo(fileName).fileName());
+}
+QString badPictureText()
+{
+    return QString::fromUtf8("Image non valide : ce fichier n'est pas une image BMP, DIB, GIF ou JPEG lisible.");
+}
+QString metafileText()
+{
+    return QString::fromUtf8("Les métafichiers WMF et EMF ne peuvent pas être importés : choisissez une image BMP, "
+                             "DIB, GIF ou JPEG.");
+}
+QString tooLargeText(const QSize &size)
+{
+    return QString::fromUtf8("Image trop grande (%1 × %2 pixels) : une image importée a au plus %3 pixels de côté "
+                             "et %4 pixels en tout.")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(kImportMaxSide)
+        .arg(kImportMaxPixels);
+}
+
+std::uint32_t le32(const QByteArray &b, int at)
+{
+    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+}
+
+// Metafiles hold drawing commands, not pixels: a placeable WMF starts with
+// its key, a plain one with its type and a header of nine words, an EMF
+// with its header record and the " EMF" signature at offset 40.
+bool looksLikeMetafile(const QByteArray &head)
+{
+    if (head.size() >= 4 && le32(head, 0) == 0x9AC6CDD7u)
+        return true;
+    if (head.size() >= 6) {
+        const int type = std::uint8_t(head[0]) | std::uint8_t(head[1]) << 8;
+        const int words = std::uint8_t(head[2]) | std::uint8_t(head[3]) << 8;
+        const int version = std::uint8_t(head[4]) | std::uint8_t(head[5]) << 8;
+        if ((type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300))
+            return true;
+    }
+    return head.size() >= 44 && le32(head, 0) == 1 && head.mid(40, 4) == " EMF";
+}
+
+bool tooLarge(const QSize &size)
+{
+    return size.width() > kImportMaxSide || size.height() > kImportMaxSide ||
+           std::int64_t(size.width()) * size.height() > kImportMaxPixels;
+}
+
+// Keeps the dialog from taking the end of one of its own message boxes or
+// file dialogs for a new activation.
+class ChildWindow {
+public:
+    explicit ChildWindow(int &depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
+    ~ChildWindow() { --m_depth; }
+    ChildWindow(const ChildWindow &) = delete;
+    ChildWindow &operator=(const ChildWindow &) = delete;
+
+private:
+    int &m_depth;
+};
+
+} // namespace
+
+LoadedPicture loadPicture(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return {std::nullopt, cannotReadText(fileName)};
+    if (looksLikeMetafile(file.peek(64)))
+        return {std::nullopt, metafileText()};
+
+    // Handing the reader the device, not the name, makes it tell the format
+    // by the content: a ".dib" file is a whole bitmap file, which the name
+    // alone would send to the header-less reader.
+    QImageReader reader(&file);
+    const QByteArray format = reader.format().toLower();
+    if (format != "bmp" && format != "gif" && format != "jpeg")
+        return {std::nullopt, badPictureText()};
+    // The size comes from the header alone; nothing is decoded before it
+    // has been checked.
+    const QSize announced = reader.size();
+    if (!announced.isValid() || announced.isEmpty())
+        return {std::nullopt, badPictureText()};
+    if (tooLarge(announced))
+        return {std::nullopt, tooLargeText(announced)};
+    reader.setAllocationLimit(int(kImportMaxPixels * 4 / (1024 * 1024)) * 2);
+
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return {std::nullopt, badPictureText()};
+    if (tooLarge(image.size()))
+        return {std::nullopt, tooLargeText(image.size())};
+    if (image.hasAlphaChannel()) {
+        // Transparent pixels of a GIF are the picture's background: white,
+        // the icon's own transparent colour.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter p(&flat);
+        p.drawImage(0, 0, image);
+        p.end();
+        image = std::move(flat);
+    }
+    return {Surface::fromImage(image), QString()};
+}
+
+void frmImport::Show(QWidget *owner)
+{
+    frmImport dlg(owner);
+    editor::frmMain *main = qobject_cast<editor::frmMain *>(owner);
+    if (!main)
+        main = editor::frmMain::instance();
+    if (main) {
+        QPointer<editor::frmMain> guard(main);
+        dlg.rePaint = [guard] {
+            if (guard)
+                guard->RePaint();
+        };
+        if (main->picSmallIcon)
+            dlg.previewBoxSize = main->picSmallIcon->size();
+    }
+    dlg.exec();
+}
+
+frmImport::frmImport(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName("frmImport");
+    setWindowTitle(QString::fromUtf8(kDesignCaption));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setSizeGripEnabled(true);
+    buildControls();
+    resize(373, 375);
+
+    // The dialog counts as activated when the focus comes to it from
+    // another window of the program, not back from its own file dialog or
+    // message boxes, nor back from another program.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
+        if (!focus)
+            return;
+        QWindow *own = windowHandle();
+        if (focus == own) {
+            const bool fresh = !m_focusWasHere && !m_focusWasChild && m_childDepth == 0;
+            m_focusWasHere = true;
+            m_focusWasChild = false;
+            if (fresh && !m_activationQueued) {
+                m_activationQueued = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_activationQueued = false;
+                    Form_Activate();
+                });
+            }
+            return;
+        }
+        bool child = m_childDepth > 0;
+        for (QWindow *w = focus->transientParent(); w && !child; w = w->transientParent())
+            child = w == own;
+        m_focusWasHere = false;
+        m_focusWasChild = child;
+    });
+}
+
+frmImport::~frmImport() = default;
+
+void frmImport::buildControls()
+{
+    auto label = [](QWidget *parent, const char *name, const char *text, QRect geometry) {
+        auto *l = new QLabel(QString::fromUtf8(text), parent);
+        l->setObjectName(name);
+        l->setTextFormat(Qt::PlainText);
+        l->setGeometry(geometry);
+        return l;
+    };
+    auto box = [this](const char *name, const char *text, QRect geometry) {
+        auto *e = new QLineEdit(QString::fromUtf8(text), this);
+        e->setObjectName(name);
+        e->setGeometry(geometry);
+        // Digits only, and few enough of them to fit 32 bits.
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        e->setMaxLength(kCornerDigits);
+        return e;
+    };
+
+    Label1 = label(this, "Label1", "Image complète :", {16, 8, 102, 13});
+    Picture1 = new controls::PictureBox(this);
+    Picture1->setObjectName("Picture1");
+    Picture1->setBorder(controls::PictureBox::Border::Sunken);
+    Picture1->setGeometry(16, 24, 293, 309);
+    // The picture box's inner area: its children sit at inner coordinates.
+    m_view = new QWidget(Picture1);
+    m_view->setObjectName("Picture1Inner");
+    m_view->setGeometry(Picture1->borderWidth(), Picture1->borderWidth(), Picture1->scaleWidth(),
+                        Picture1->scaleHeight());
+
+    picFull = new controls::PictureBox(m_view);
+    picFull->setObjectName("picFull");
+    picFull->setBackColor(platform::kWhite);
+    picFull->setHasSurface(true);
+    picFull->setGeometry(0, 0, 272, 288);
+    scrHorizontal = new QScrollBar(Qt::Horizontal, m_view);
+    scrHorizontal->setObjectName("scrHorizontal");
+    scrHorizontal->setGeometry(0, 288, 273, kScrollBarSide);
+    scrVertical = new QScrollBar(Qt::Vertical, m_view);
+    scrVertical->setObjectName("scrVertical");
+    scrVertical->setGeometry(272, 0, kScrollBarSide, 289);
+    for (QScrollBar *bar : {scrHorizontal, scrVertical}) {
+        // The picture moves when a drag of the thumb ends, not during it.
+        bar->setTracking(false);
+        bar->setRange(0, 0);
+        bar->setSingleStep(16);
+        bar->raise();
+    }
+
+    Label2 = label(this, "Label2", "Résultat:", {320, 8, 51, 13});
+    picResult = new controls::PictureBox(this);
+    picResult->setObjectName("picResult");
+    picResult->setBorder(controls::PictureBox::Border::Flat);
+    picResult->setHasSurface(true);
+    picResult->setGeometry(328, 24, 36, 36);
+
+    Label3 = label(this, "Label3", "X1:", {312, 96, 20, 13});
+    txtLeft = box("txtLeft", "0", {320, 112, 41, 19});
+    Label4 = label(this, "Label4", "Y1:", {312, 136, 19, 13});
+    txtTop = box("txtTop", "0", {320, 152, 41, 19});
+    Label5 = label(this, "Label5", "X2:", {312, 176, 20, 13});
+    txtWidth = box("txtWidth", "32", {320, 192, 41, 19});
+    Label6 = label(this, "Label6", "Y2:", {312, 216, 19, 13});
+    txtHeight = box("txtHeight", "3", {320, 232, 41, 19});
+
+    cmdSelect = new controls::ButtonPlus(this);
+    cmdSelect->setObjectName("cmdSelect");
+    cmdSelect->setText(QStringLiteral("&Selectionner image"));
+    cmdSelect->setGeometry(16, 344, 145, 25);
+    cmdImport = new controls::ButtonPlus(this);
+    cmdImport->setObjectName("cmdImport");
+    cmdImport->setText(QStringLiteral("&Importer"));
+    cmdImport->setGeometry(264, 344, 97, 25);
+
+    connect(cmdSelect, &QToolButton::clicked, this, &frmImport::cmdSelect_Click);
+    connect(cmdImport, &QToolButton::clicked, this, &frmImport::cmdImport_Click);
+    connect(picFull, &controls::PictureBox::MouseDown, this, &frmImport::picFull_MouseDown);
+    connect(picFull, &controls::PictureBox::MouseMove, this, &frmImport::picFull_MouseMove);
+    connect(picFull, &controls::PictureBox::MouseUp, this, &frmImport::picFull_MouseUp);
+    connect(picFull, &controls::PictureBox::Paint, this, [this] { ReDraw(true); });
+    connect(scrHorizontal, &QScrollBar::valueChanged, this, [this](int v) { picFull->move(-v, picFull->y()); });
+    connect(scrVertical, &QScrollBar::valueChanged, this, [this](int v) { picFull->move(picFull->x(), -v); });
+    connect(txtLeft, &QLineEdit::textChanged, this, [this] { numberBoxChanged(txtLeft, X1); });
+    connect(txtTop, &QLineEdit::textChanged, this, [this] { numberBoxChanged(txtTop, Y1); });
+    connect(txtWidth, &QLineEdit::textChanged, this, [this] { numberBoxChanged(txtWidth, X2); });
+    connect(txtHeight, &QLineEdit::textChanged, this, [this] { numberBoxChanged(txtHeight, Y2); });
+}
+
+void frmImport::showEvent(QShowEvent *event)
+{
+    Form_Load();
+    QDialog::showEvent(event);
+}
+
+void frmImport::Form_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    picFull->surface().bkMode = platform::gdi::BkMode::Transparent;
+    picResult->resize(previewBoxSize);
+    X1 = platform::roundToInt32(platform::numericPrefix(txtLeft->text()));
+    Y1 = platform::roundToInt32(platform::numericPrefix(txtTop->text()));
+    X2 = platform::roundToInt32(platform::numericPrefix(txtWidth->text()));
+    Y2 = platform::roundToInt32(platform::numericPrefix(txtHeight->text()));
+    Form_Resize();
+}
+
+void frmImport::Form_Activate()
+{
+    if (m_activating)
+        return;
+    m_activating = true;
+    if (!hasPicture()) {
+        QCoreApplication::processEvents();
+        cmdSelect_Click();
+        if (!hasPicture()) {
+            m_activating = false;
+            reject();
+            return;
+        }
+    }
+    languageStep();
+    m_activating = false;
+}
+
+void frmImport::languageStep()
+{
+    ++m_languageSteps;
+    app::FormTexts texts(this);
+    for (QLabel *l : {Label1, Label2, Label3, Label4, Label5, Label6})
+        texts.add(l, l->objectName(), -1, app::TextKind::Label);
+    texts.add(cmdSelect, "cmdSelect");
+    texts.add(cmdImport, "cmdImport");
+    app::MODTrans::LanguageStep(texts);
+}
+
+void frmImport::cmdSelect_Click()
+{
+    QString fileName;
+    {
+        ChildWindow child(m_childDepth);
+        fileName = ShowOpenDialog(this, kPictureFilter, QString::fromLatin1(kOpenTitle));
+    }
+    if (fileName.isEmpty())
+        return;
+
+    // The new picture replaces the old one only once it has loaded: a file
+    // that fails keeps what the dialog showed, and the corners with it.
+    LoadedPicture loaded = loadPicture(fileName);
+    if (!loaded.picture) {
+        ChildWindow child(m_childDepth);
+        QMessageBox::critical(this, kTitle, loaded.error);
+        return;
+    }
+    m_picture = std::move(*loaded.picture);
+
+    scrVertical->setValue(0);
+    scrHorizontal->setValue(0);
+    picFull->setGeometry(0, 0, m_picture.width(), m_picture.height());
+    ReDraw(true);
+    setScrollRanges();
+}
+
+void frmImport::setScrollRanges()
+{
+    // The vertical bar's left edge is the visible width of the picture, the
+    // horizontal bar's top edge its visible height. The picture's size cap
+    // keeps both maxima well inside a scroll bar's range.
+    const int horizontal = m_picture.width() - scrVertical->x();
+    const int vertical = m_picture.height() - scrHorizontal->y();
+    scrHorizontal->setRange(0, std::max(0, horizontal));
+    scrVertical->setRange(0, std::max(0, vertical));
+    scrHorizontal->setPageStep(std::max(1, scrVertical->x()));
+    scrVertical->setPageStep(std::max(1, scrHorizontal->y()));
+    scrVertical->setEnabled(vertical > 0);
+    scrHorizontal->setEnabled(horizontal > 0);
+}
+
+void frmImport::ArrangeNumbers(std::int32_t &nX1, std::int32_t &nY1, std::int32_t &nX2, std::int32_t &nY2)
+{
+    if (nX1 > nX2)
+        std::swap(nX1, nX2);
+    if (nY1 > nY2)
+        std::swap(nY1, nY2);
+}
+
+void frmImport::drawBand(int width)
+{
+    // An outline drawn by inverting: drawn twice, it is gone. A wide pen
+    // stands across the outline's pixels, so each pixel of the band is
+    // inverted exactly once.
+    Surface &s = picFull->surface();
+    const int half = width / 2;
+    const std::int64_t left = std::min(X1, X2);
+    const std::int64_t right = std::max(X1, X2);
+    const std::int64_t top = std::min(Y1, Y2);
+    const std::int64_t bottom = std::max(Y1, Y2);
+    if (right <= left || bottom <= top)
+        return;
+    auto clampInt = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, -1, std::int64_t(1) << 30)); };
+    const int oL = clampInt(left - half), oR = clampInt(right + half);
+    const int oT = clampInt(top - half), oB = clampInt(bottom + half);
+    const int iL = clampInt(left + half + 1), iR = clampInt(right - 1 - half);
+    const int iT = clampInt(top + half + 1), iB = clampInt(bottom - 1 - half);
+    if (iR <= iL || iB <= iT) {
+        platform::gdi::invertRect(s, {oL, oT, oR, oB});
+        return;
+    }
+    platform::gdi::invertRect(s, {oL, oT, oR, iT});
+    platform::gdi::invertRect(s, {oL, iB, oR, oB});
+    platform::gdi::invertRect(s, {oL, iT, iL, iB});
+    platform::gdi::invertRect(s, {iR, iT, oR, iB});
+    picFull->refresh();
+}
+
+void frmImport::ReDraw(bool ShowRect)
+{
+    ArrangeNumbers(X1, Y1, X2, Y2);
+    Surface &full = picFull->surface();
+    platform::gdi::fillRect(full, full.rect(), platform::gdi::Brush::solid(picFull->backColor()));
+    if (hasPicture())
+        platform::gdi::bitBlt(full, 0, 0, full.width(), full.height(), m_picture, 0, 0, platform::gdi::SRCCOPY);
+    if (ShowRect) {
+        m_penWidth = 1;
+        drawBand(m_penWidth);
+
+        Surface &result = picResult->surface();
+        // The preview shows the rectangle alone: what lies outside the
+        // picture stays white, as it will in the document.
+        platform::gdi::fillRect(result, result.rect(), platform::gdi::Brush::solid(platform::kWhite));
+        if (hasPicture()) {
+            m_picture.stretchMode = platform::gdi::StretchMode::Halftone;
+            result.stretchMode = platform::gdi::StretchMode::Halftone;
+            platform::gdi::stretchBlt(result, 0, 0, core::kIconSide, core::kIconSide, m_picture, X1, Y1, X2 - X1,
+                                      Y2 - Y1, platform::gdi::SRCCOPY);
+        }
+        picResult->refresh();
+    }
+    picFull->refresh();
+}
+
+void frmImport::numberBoxChanged(QLineEdit *box, std::int32_t &corner)
+{
+    corner = platform::roundToInt32(platform::numericPrefix(box->text()));
+    ReDraw(true);
+}
+
+void frmImport::picFull_MouseDown(int, int, int X, int Y)
+{
+    ReDraw(false);
+    X1 = X;
+    Y1 = Y;
+    m_penWidth = 3;
+    drawBand(m_penWidth);
+}
+
+void frmImport::picFull_MouseMove(int Button, int, int X, int Y)
+{
+    X = std::clamp(X, 0, picFull->scaleWidth());
+    Y = std::clamp(Y, 0, picFull->scaleHeight());
+    if (Button != 1)
+        return;
+    drawBand(m_penWidth);
+    X2 = X;
+    Y2 = Y;
+    drawBand(m_penWidth);
+}
+
+void frmImport::picFull_MouseUp(int, int, int X, int Y)
+{
+    X2 = std::clamp(X, 0, picFull->scaleWidth());
+    Y2 = std::clamp(Y, 0, picFull->scaleHeight());
+    // Read all four first: each box's change handler orders the stored
+    // corners again.
+    const std::int32_t x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
+    txtLeft->setText(QString::number(x1));
+    txtTop->setText(QString::number(y1));
+    txtWidth->setText(QString::number(x2));
+    txtHeight->setText(QString::number(y2));
+}
+
+void frmImport::cmdImport_Click()
+{
+    if (!hasPicture())
+        return;
+    ArrangeNumbers(X1, Y1, X2, Y2);
+    if (X2 == X1 || Y2 == Y1) {
+        ChildWindow child(m_childDepth);
+        QMessageBox::warning(this, kTitle,
+                             QString::fromUtf8("Le rectangle à importer est vide : tracez-le sur l'image ou "
+                                               "tapez ses deux coins."));
+        return;
+    }
+    Surface &doc = core::state().Document.hDC;
+    m_picture.stretchMode = platform::gdi::StretchMode::Halftone;
+    doc.stretchMode = platform::gdi::StretchMode::Halftone;
+    // The whole picture is replaced: where the rectangle leaves the loaded
+    // picture the icon is white (transparent), not what it held before.
+    Surface result(core::kIconSide, core::kIconSide);
+    result.stretchMode = platform::gdi::StretchMode::Halftone;
+    platform::gdi::fillRect(result, result.rect(), core::state().hWhiteBrush);
+    platform::gdi::stretchBlt(result, 0, 0, core::kIconSide, core::kIconSide, m_picture, X1, Y1, X2 - X1, Y2 - Y1,
+                              platform::gdi::SRCCOPY);
+    platform::gdi::bitBlt(doc, 0, 0, core::kIconSide, core::kIconSide, result, 0, 0, platform::gdi::SRCCOPY);
+    if (rePaint)
+        rePaint();
+    accept();
+}
+
+void frmImport::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmImport::Form_Resize()
+{
+    const int W = width();
+    const int H = height();
+    auto setIf = [](int value, auto apply) {
+        if (value >= 0)
+            apply(value);
+    };
+    const int pw = W - Picture1->x() - txtLeft->width() - 15;
+    const int ph = H - Picture1->y() - cmdSelect->height() - 10;
+    if (pw >= 0 && ph >= 0)
+        Picture1->resize(pw, ph);
+    m_view->setGeometry(Picture1->borderWidth(), Picture1->borderWidth(), Picture1->scaleWidth(),
+                        Picture1->scaleHeight());
+    setIf(H - cmdSelect->height() - 5, [this](int v) { cmdSelect->move(cmdSelect->x(), v); });
+    cmdImport->move(cmdImport->x(), cmdSelect->y());
+    setIf(W - cmdImport->width() - 5, [this](int v) { cmdImport->move(v, cmdImport->y()); });
+    setIf(W - picResult->width() - 10, [this](int v) { Label2->move(v, Label2->y()); });
+    setIf(W - picResult->width() - 5, [this](int v) { picResult->move(v, picResult->y()); });
+    setIf(W - txtLeft->width() - 10, [this](int v) { Label3->move(v, Label3->y()); });
+    for (QLabel *l : {Label4, Label5, Label6})
+        l->move(Label3->x(), l->y());
+    txtLeft->move(Label3->x() + 5, txtLeft->y());
+    for (QLineEdit *e : {txtTop, txtWidth, txtHeight})
+        e->move(txtLeft->x(), e->y());
+    const int innerW = Picture1->scaleWidth();
+    const int innerH = Picture1->scaleHeight();
+    setIf(innerW - scrVertical->width(), [this](int v) { scrVertical->move(v, scrVertical->y()); });
+    setIf(innerH - scrHorizontal->height(), [this](int v) { scrHorizontal->move(scrHorizontal->x(), v); });
+    setIf(innerW - scrVertical->width(), [this](int v) { scrHorizontal->resize(v, scrHorizontal->height()); });
+    setIf(innerH - scrHorizontal->height(), [this](int v) { scrVertical->resize(scrVertical->width(), v); });
+    setScrollRanges();
+}
+
+} // namespace dialogs
