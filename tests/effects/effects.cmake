@@ -8,3 +8,4 @@ set_tests_properties(test_frm_palette_xcb PROPERTIES ENVIRONMENT "QT_QPA_PLATFOR
 vg_add_qt_test(test_text_tool effects/text_tool_test.cpp)
 vg_add_qt_test(test_frm_earthquake effects/frm_earthquake_test.cpp)
 vg_add_qt_test(test_frm_duotone effects/frm_duotone_test.cpp)
+vg_add_qt_test(test_frm_resample effects/frm_resample_test.cpp)
