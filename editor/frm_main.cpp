@@ -256,6 +256,7 @@ void frmMain::buildMenus()
     mnuEdit0->setEnabled(false);
     connect(mnuEdit0, &QAction::triggered, this, &frmMain::RestoreBackup);
     buildEditMenu();
+    buildSpecialMenu();
 }
 
 void frmMain::applyMinimumSize()

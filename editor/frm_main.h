@@ -106,6 +106,12 @@ public:
     // bar calls it too. mnuEdit(0..4), item 1 the separator.
     std::array<QAction *, 5> mnuEdit{};
     void mnuEdit_Click(int Index);
+    // The special menu (frm_main_special.cpp): mnuspecial(5..8), item 7 the
+    // export submenu with mnuExport(0..2); the tool bar calls it too.
+    std::array<QAction *, 9> mnuspecial{};
+    std::array<QAction *, 3> mnuExport{};
+    void mnuspecial_Click(int Index);
+    void mnuExport_Click(int Index);
 
     static constexpr int kStatusHeight = 21;
     static constexpr int kColorsHeight = 48;
@@ -173,6 +179,7 @@ private:
     void SaveRecentFiles();
     void buildFileMenu();
     void buildEditMenu();
+    void buildSpecialMenu();
     void openIconFile(const QString &fileName);
     void addRecentFile(const QString &fileName);
     bool saveCurrentFile();

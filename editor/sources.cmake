@@ -31,3 +31,6 @@ list(APPEND VG_UI_SOURCES
   editor/tools_text.h
   editor/tools_text.cpp
 )
+list(APPEND VG_UI_SOURCES
+  editor/frm_main_special.cpp
+)
