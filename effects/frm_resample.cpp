@@ -24,7 +24,8 @@ std::int32_t resampleNumber(const QString &text)
 
 void frmResample::Show(QWidget *owner)
 {
-    QPointer<editor::frmMain> main = qobject_cast<editor::frmMain *>(owner);
+    editor::frmMain *ownerMain = qobject_cast<editor::frmMain *>(owner);
+    QPointer<editor::frmMain> main = ownerMain ? ownerMain : editor::frmMain::instance();
     // Owned by its owner, which may go away while the dialog is open.
     QPointer<frmResample> dlg = new frmResample(owner);
     if (main) {
