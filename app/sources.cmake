@@ -10,3 +10,7 @@ list(APPEND VG_UI_SOURCES
   app/frm_splash.h
   app/frm_splash.cpp
 )
+list(APPEND VG_UI_SOURCES
+  app/frm_about.h
+  app/frm_about.cpp
+)

@@ -250,6 +250,7 @@ void frmMain::buildMenus()
     mnuspecials = addTop("mnuspecials", "&Spéciale");
     mnuHelpPop = addTop("mnuHelpPop", "&Aide");
     buildFileMenu();
+    buildHelpMenus();
 
     mnuEdit0 = mnuEditPop->addAction(QString::fromUtf8("&Annuler"));
     mnuEdit0->setObjectName("mnuEdit(0)");

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -140,6 +141,22 @@ public:
 private:
     void buildTools();
     // ---- end of tools ----
+
+    // ---- The language and help menus (frm_main_help.cpp) ----
+public:
+    QMenu *mnuLng = nullptr;
+    // MNlangueChoice(0..n-1): item 0 exists from the start, the others are
+    // made as language files appear and never removed.
+    std::vector<QAction *> MNlangueChoice;
+    QAction *hlp = nullptr;
+    std::array<QAction *, 2> mnuHelp{};
+    void MNlangueChoice_Click(int Index);
+    void hlp_Click();
+    void mnuHelp_Click(int Index);
+
+private:
+    void buildHelpMenus();
+    // ---- end of the language and help menus ----
 
 protected:
     void closeEvent(QCloseEvent *event) override;

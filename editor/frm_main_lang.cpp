@@ -1,11 +1,13 @@
-// The main window's language step and language menu.
+// The main window's language step and its language menu.
 
 #include "editor/frm_main.h"
 
 #include "app/modtrans.h"
 #include "platform/controls/button_plus.h"
 #include "platform/controls/frame_plus.h"
+#include "platform/ini/settings_store.h"
 
+#include <QDir>
 #include <QMenuBar>
 #include <QRegularExpression>
 
@@ -67,6 +69,75 @@ void frmMain::languageStep()
     app::MODTrans::LanguageStep(*m_texts);
 }
 
-void frmMain::LoadLanguageMenu() {}
+// The language menu lists the files of the Lang folder, sorted by name
+// without regard to letter case; a folder holding more than this many shows
+// the first ones, so that the menu stays usable.
+constexpr int kMaxLanguageItems = 64;
+
+namespace {
+
+QStringList languageFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return {};
+    return dir.entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name | QDir::IgnoreCase)
+        .mid(0, kMaxLanguageItems);
+}
+
+// A file name shown as a menu caption: "&" would mark an access key and a
+// tab would start a shortcut's text.
+QString menuCaption(QString fileName)
+{
+    fileName.replace(u'&', QStringLiteral("&&"));
+    fileName.replace(u'\t', u' ');
+    return fileName;
+}
+
+} // namespace
+
+// Items are made as files appear and are never removed: items past the
+// files listed now keep what they showed. A missing Lang folder changes
+// nothing.
+void frmMain::LoadLanguageMenu()
+{
+    const QStringList files = languageFiles(app::MODTrans::ProgramFolder() + QStringLiteral("/Lang"));
+    for (int i = 0; i < files.size(); ++i) {
+        if (std::size_t(i) >= MNlangueChoice.size()) {
+            auto *action = new QAction(this);
+            action->setObjectName(QStringLiteral("MNlangueChoice(%1)").arg(i));
+            connect(action, &QAction::triggered, this, [this, i] { MNlangueChoice_Click(i); });
+            mnuLng->addAction(action);
+            MNlangueChoice.push_back(action);
+        }
+        QAction *item = MNlangueChoice[std::size_t(i)];
+        // A language file may have turned the first item into a separator.
+        item->setSeparator(false);
+        item->setText(menuCaption(files[i]));
+        // The file name itself, not the caption, names the file to apply.
+        item->setData(files[i]);
+    }
+}
+
+// The new language reaches the main window at once and every other window
+// at its next load.
+void frmMain::MNlangueChoice_Click(int Index)
+{
+    if (Index < 0 || std::size_t(Index) >= MNlangueChoice.size())
+        return;
+    const QString fileName = MNlangueChoice[std::size_t(Index)]->data().toString();
+    // The first item before any file was listed names no file.
+    if (fileName.isEmpty())
+        return;
+    app::MODTrans::LangFile = app::MODTrans::ProgramFolder() + QStringLiteral("/Lang/") + fileName;
+    platform::SettingsStore().setString(QStringLiteral("FILES"), QStringLiteral("LNG"),
+                                        app::MODTrans::LangFile);
+    if (!m_texts)
+        declareTexts();
+    app::MODTrans::LoadFormTexts(*m_texts, app::MODTrans::LangFile);
+    // The texts just applied overwrote the file names of these items.
+    LoadLanguageMenu();
+    UpdateRecentMenu();
+}
 
 } // namespace editor

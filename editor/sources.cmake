@@ -34,3 +34,6 @@ list(APPEND VG_UI_SOURCES
 list(APPEND VG_UI_SOURCES
   editor/frm_main_special.cpp
 )
+list(APPEND VG_UI_SOURCES
+  editor/frm_main_help.cpp
+)

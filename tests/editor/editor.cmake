@@ -13,3 +13,4 @@ gtest_discover_tests(test_tools_shapes PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=of
 vg_add_qt_test(test_file_menu editor/file_menu_test.cpp)
 vg_add_qt_test(test_frm_main_edit editor/frm_main_edit_test.cpp)
 vg_add_qt_test(test_special_menu editor/special_menu_test.cpp dialogs/modal_helpers.h)
+vg_add_qt_test(test_language_menu editor/language_menu_test.cpp)
