@@ -6,6 +6,7 @@
 #include "core/editor_state.h"
 #include "platform/controls/button_plus.h"
 #include "platform/controls/frame_plus.h"
+#include "platform/controls/menu_painter.h"
 #include "platform/controls/picture_box.h"
 #include "platform/controls/quillstrip.h"
 
@@ -141,6 +142,37 @@ public:
 private:
     void buildTools();
     // ---- end of tools ----
+
+    // ---- The view menu, zoom and the tool bar (frm_main_view.cpp) ----
+public:
+    QMenu *Mnutype = nullptr;
+    QAction *mnuxp = nullptr;
+    QAction *mnu2003 = nullptr;
+    QMenu *ToolBar = nullptr;
+    std::array<QAction *, 6> MnuTb{};
+    QMenu *zoom = nullptr;
+    QAction *zooAv = nullptr;
+    QAction *ZooAr = nullptr;
+    controls::MenuPainter *ctxHookMenu1 = nullptr;
+    // The canvas never zooms below one pixel per cell, nor above 64.
+    static constexpr float kMinZoomSide = 32.0f;
+    static constexpr float kMaxZoomSide = 2048.0f;
+    void mnuxp_Click();
+    void mnu2003_Click();
+    void MnuTb_Click(int Index);
+    void zooAv_Click();
+    void ZooAr_Click();
+    void Toolbar1_ButtonClick(int Index);
+
+private:
+    void buildViewMenu();
+    QSizeF canvasSize() const;
+    void setCanvasSize(QSizeF size);
+    // The zoomed canvas size with its fraction, and the whole pixels it
+    // was shown at: zooming again goes on from the fraction.
+    QSizeF m_zoomSize;
+    QSize m_zoomShown;
+    // ---- end of the view menu ----
 
     // ---- The language and help menus (frm_main_help.cpp) ----
 public:

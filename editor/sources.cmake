@@ -37,3 +37,6 @@ list(APPEND VG_UI_SOURCES
 list(APPEND VG_UI_SOURCES
   editor/frm_main_help.cpp
 )
+list(APPEND VG_UI_SOURCES
+  editor/frm_main_view.cpp
+)

@@ -7,3 +7,7 @@ list(APPEND VG_UI_SOURCES
   platform/controls/picture_box.h
   platform/controls/picture_box.cpp
 )
+list(APPEND VG_UI_SOURCES
+  platform/controls/menu_painter.h
+  platform/controls/menu_painter.cpp
+)
