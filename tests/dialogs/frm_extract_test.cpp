@@ -19,6 +19,7 @@ using dialogs::frmExtract;
 using platform::Colour;
 using platform::rgb;
 using Bytes = std::vector<std::uint8_t>;
+using testing_modal::ModalScript;
 
 namespace {
 
@@ -37,12 +38,12 @@ void put32(Bytes &b, std::size_t at, std::uint32_t v)
 
 // A resource-only PE32 library with one 32 x 32 icon group per colour, ids
 // 1, 2, ... in that order.
-Bytes libraryWithIcons(const std::vector<Colour> &colours)
+Bytes libraryWithIcons(const std::vector<Colour> &colours, int depth = 24)
 {
     const std::uint32_t n = std::uint32_t(colours.size());
     std::vector<Bytes> images, groups;
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        const Bytes ico = core::formats::encodeIcon(testpics::filled(colours[i]), 24, 0);
+        const Bytes ico = core::formats::encodeIcon(testpics::filled(colours[i]), depth, 0);
         images.emplace_back(ico.begin() + 22, ico.end());
         Bytes g(6 + 14, 0);
         put16(g, 2, 1);
@@ -219,6 +220,42 @@ private slots:
         }
     }
 
+    // More icons than the grid can hold: the first ones fill it to its
+    // tallest, and the scroll range stays far inside 16-bit offsets.
+    void gridHoldsAtMostItsTallestSurface()
+    {
+        const QString path = writeLibrary("huge.dll", std::vector<Colour>(1600, platform::kBlack), 1);
+        frmExtract dlg;
+        open(dlg, path);
+        QCOMPARE(dlg.grid().IconCount, frmExtract::kMaxGridIcons);
+        QCOMPARE(dlg.picIcons->height(), 512 * 32);
+        QCOMPARE(dlg.scrPreview->maximum(), 509);
+        QCOMPARE(cellColour(dlg, frmExtract::kMaxGridIcons - 1), platform::kBlack);
+        dlg.scrPreview->setValue(509);
+        QCOMPARE(dlg.picIcons->y(), -509 * 32);
+        dlg.picIcons_MouseUp(1, 0, 80, 512 * 32 - 1);
+        QCOMPARE(dlg.grid().SelIndex, frmExtract::kMaxGridIcons - 1);
+    }
+
+    // A drive that cannot be opened: told with the system's text, then the
+    // lists go back to the root.
+    void unreadableDriveGoesBackToTheRoot()
+    {
+        frmExtract dlg;
+        dlg.show();
+        ModalScript script;
+        QString text, title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, &text, &icon, &title);
+        dlg.drvDrive->setDrive(m_home.filePath("no such volume"));
+        QVERIFY(script.done());
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(title, QString("Velqor Glyphsmith"));
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(dlg.drDir->path(), QDir::rootPath());
+        QCOMPARE(dlg.fleFile->path(), QDir::rootPath());
+    }
+
     // Choosing a cell: left button alone, inside the grid box, not on its
     // first pixel row or column, below the number of icons.
     void chooseCell_data()
@@ -338,7 +375,7 @@ private slots:
         dlg.show();
         open(dlg, path);
         QVERIFY(QFile::remove(path));
-        testing_modal::ModalScript script;
+        ModalScript script;
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         script.messageBox(QMessageBox::Ok, &text, &icon);
@@ -388,9 +425,9 @@ private:
         QVERIFY(dlg.fleFile->setPath(QFileInfo(file).absolutePath()).isEmpty());
         QVERIFY(dlg.fleFile->selectFile(QFileInfo(file).fileName()));
     }
-    QString writeLibrary(const QString &name, const std::vector<Colour> &colours)
+    QString writeLibrary(const QString &name, const std::vector<Colour> &colours, int depth = 24)
     {
-        const Bytes pe = libraryWithIcons(colours);
+        const Bytes pe = libraryWithIcons(colours, depth);
         const QString path = m_home.filePath("files/" + name);
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
