@@ -123,10 +123,10 @@ LoadedPicture loadPicture(const QString &fileName)
     if (looksLikeMetafile(file.peek(64)))
         return {std::nullopt, metafileText()};
 
-    // Handing the reader the device, not the name, makes it tell the format
-    // by the content: a ".dib" file is a whole bitmap file, which the name
-    // alone would send to the header-less reader.
+    // The format is told by the content: a ".dib" file is a whole bitmap
+    // file, which its name alone would send to Qt's header-less reader.
     QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format().toLower();
     if (format != "bmp" && format != "gif" && format != "jpeg")
         return {std::nullopt, badPictureText()};
@@ -431,9 +431,19 @@ void frmImport::drawBand(int width)
     picFull->refresh();
 }
 
+frmImport::Corners frmImport::arranged() const
+{
+    // The stored corners stay as the boxes show them; only their use is
+    // ordered. Swapping the stored ones would make a corner typed next
+    // pair with the other box's old value.
+    Corners c{X1, Y1, X2, Y2};
+    ArrangeNumbers(c.x1, c.y1, c.x2, c.y2);
+    return c;
+}
+
 void frmImport::ReDraw(bool ShowRect)
 {
-    ArrangeNumbers(X1, Y1, X2, Y2);
+    const Corners c = arranged();
     Surface &full = picFull->surface();
     platform::gdi::fillRect(full, full.rect(), platform::gdi::Brush::solid(picFull->backColor()));
     if (hasPicture())
@@ -449,8 +459,8 @@ void frmImport::ReDraw(bool ShowRect)
         if (hasPicture()) {
             m_picture.stretchMode = platform::gdi::StretchMode::Halftone;
             result.stretchMode = platform::gdi::StretchMode::Halftone;
-            platform::gdi::stretchBlt(result, 0, 0, core::kIconSide, core::kIconSide, m_picture, X1, Y1, X2 - X1,
-                                      Y2 - Y1, platform::gdi::SRCCOPY);
+            platform::gdi::stretchBlt(result, 0, 0, core::kIconSide, core::kIconSide, m_picture, c.x1, c.y1,
+                                      c.x2 - c.x1, c.y2 - c.y1, platform::gdi::SRCCOPY);
         }
         picResult->refresh();
     }
@@ -488,21 +498,18 @@ void frmImport::picFull_MouseUp(int, int, int X, int Y)
 {
     X2 = std::clamp(X, 0, picFull->scaleWidth());
     Y2 = std::clamp(Y, 0, picFull->scaleHeight());
-    // Read all four first: each box's change handler orders the stored
-    // corners again.
-    const std::int32_t x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
-    txtLeft->setText(QString::number(x1));
-    txtTop->setText(QString::number(y1));
-    txtWidth->setText(QString::number(x2));
-    txtHeight->setText(QString::number(y2));
+    txtLeft->setText(QString::number(X1));
+    txtTop->setText(QString::number(Y1));
+    txtWidth->setText(QString::number(X2));
+    txtHeight->setText(QString::number(Y2));
 }
 
 void frmImport::cmdImport_Click()
 {
     if (!hasPicture())
         return;
-    ArrangeNumbers(X1, Y1, X2, Y2);
-    if (X2 == X1 || Y2 == Y1) {
+    const Corners c = arranged();
+    if (c.x2 == c.x1 || c.y2 == c.y1) {
         ChildWindow child(m_childDepth);
         QMessageBox::warning(this, kTitle,
                              QString::fromUtf8("Le rectangle à importer est vide : tracez-le sur l'image ou "
@@ -517,8 +524,8 @@ void frmImport::cmdImport_Click()
     Surface result(core::kIconSide, core::kIconSide);
     result.stretchMode = platform::gdi::StretchMode::Halftone;
     platform::gdi::fillRect(result, result.rect(), core::state().hWhiteBrush);
-    platform::gdi::stretchBlt(result, 0, 0, core::kIconSide, core::kIconSide, m_picture, X1, Y1, X2 - X1, Y2 - Y1,
-                              platform::gdi::SRCCOPY);
+    platform::gdi::stretchBlt(result, 0, 0, core::kIconSide, core::kIconSide, m_picture, c.x1, c.y1, c.x2 - c.x1,
+                              c.y2 - c.y1, platform::gdi::SRCCOPY);
     platform::gdi::bitBlt(doc, 0, 0, core::kIconSide, core::kIconSide, result, 0, 0, platform::gdi::SRCCOPY);
     if (rePaint)
         rePaint();

@@ -82,7 +82,8 @@ public:
     // The loaded picture (null before the first successful choice).
     bool hasPicture() const { return !m_picture.isNull(); }
     const platform::gdi::Surface &picture() const { return m_picture; }
-    // The corners as stored.
+    // The corners as entered (the boxes' values, or the rubber band's);
+    // they are put in order wherever they are used.
     std::int32_t X1 = 0;
     std::int32_t Y1 = 0;
     std::int32_t X2 = 0;
@@ -118,6 +119,10 @@ private:
     void setScrollRanges();
     void drawBand(int width);
     void numberBoxChanged(QLineEdit *box, std::int32_t &corner);
+    struct Corners {
+        std::int32_t x1, y1, x2, y2;
+    };
+    Corners arranged() const;
 
     platform::gdi::Surface m_picture;
     // The inner area of Picture1, inside its border.

@@ -1,0 +1,604 @@
+// The picture import dialog: pictures of every accepted kind cropped into
+// the 32 x 32 document, pictures refused before they are decoded, the
+// rubber band, the scroll bars, cancelling, and a failed choice keeping
+// what the dialog held.
+
+#include "dialogs/frm_import.h"
+
+#include "app/modtrans.h"
+#include "core/editor_state.h"
+#include "platform/ini/settings_store.h"
+#include "tests/dialogs/modal_helpers.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdlib>
+#include <map>
+
+using dialogs::frmImport;
+using platform::Colour;
+using platform::rgb;
+using testing_modal::ModalScript;
+using namespace platform::gdi;
+
+namespace {
+
+// Fixture colours, not saturated, so that a swapped channel shows.
+const std::map<char, Colour> kColours = {
+    {'R', rgb(200, 30, 40)}, {'G', rgb(20, 180, 60)}, {'B', rgb(30, 50, 210)},
+    {'Y', rgb(230, 220, 20)}, {'W', platform::kWhite}, {'K', rgb(1, 2, 3)},
+};
+
+// A picture from an ASCII grid, each letter a block of block x block pixels.
+QImage gridImage(const QStringList &rows, int block)
+{
+    QImage img(int(rows[0].size()) * block, int(rows.size()) * block, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const Colour c = kColours.at(rows[y / block][x / block].toLatin1());
+            img.setPixel(x, y, qRgb(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)));
+        }
+    return img;
+}
+
+// The 64 x 48 fixture: blocks of 16 pixels.
+const QStringList kQuarters = {"RRGG", "RRGG", "BBYY"};
+
+// A 4 x 3 GIF made with Pillow: rows RRGG, BBYY, RTGT in the fixture
+// colours, T transparent.
+const char kGifHex[] = "47494638396104000300820000c81e2814b43c1e32d2e6dc1400000000000000000000000021f90401000004"
+                       "002c000000000400030000081000010008104080800103001008402020003b";
+
+QByteArray le16(int v)
+{
+    QByteArray b(2, 0);
+    b[0] = char(v & 0xFF);
+    b[1] = char(v >> 8 & 0xFF);
+    return b;
+}
+QByteArray le32(std::int64_t v)
+{
+    QByteArray b(4, 0);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char(v >> (8 * i) & 0xFF);
+    return b;
+}
+
+// A bitmap file header and info header announcing w x h at 24 bits, with
+// no pixels after them.
+QByteArray bmpHeaderOnly(std::int64_t w, std::int64_t h)
+{
+    return "BM" + le32(54 + 16) + le32(0) + le32(54) + le32(40) + le32(w) + le32(h) + le16(1) + le16(24) + le32(0) +
+           le32(0) + le32(2835) + le32(2835) + le32(0) + le32(0) + QByteArray(16, '\0');
+}
+
+// A GIF whose screen and image announce 65535 x 65535 pixels.
+QByteArray hugeGif()
+{
+    return "GIF89a" + le16(65535) + le16(65535) + QByteArray("\x00\x00\x00", 3) + "," + le16(0) + le16(0) +
+           le16(65535) + le16(65535) + QByteArray("\x00\x02\x02\x4c\x01\x00\x3b", 7);
+}
+
+QByteArray encoded(const QImage &img, const char *format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, format, quality);
+    return bytes;
+}
+
+// A small JPEG whose frame header is changed to announce 60000 x 60000.
+QByteArray hugeJpeg()
+{
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray b = encoded(img, "JPEG", 90);
+    const int sof = int(b.indexOf(QByteArray("\xFF\xC0", 2)));
+    if (sof < 0)
+        return {};
+    for (int at : {sof + 5, sof + 7}) {
+        b[at] = char(60000 >> 8);
+        b[at + 1] = char(60000 & 0xFF);
+    }
+    return b;
+}
+
+const QString kBadPicture =
+    QString::fromUtf8("Image non valide : ce fichier n'est pas une image BMP, DIB, GIF ou JPEG lisible.");
+const QString kMetafile = QString::fromUtf8("Les métafichiers WMF et EMF");
+const QString kTooLarge = QString::fromUtf8("Image trop grande");
+const QString kCannotRead = QString::fromUtf8("Impossible de lire le fichier");
+const QString kEmptyRect = QString::fromUtf8("Le rectangle à importer est vide");
+
+void fillDocument(Colour c)
+{
+    Surface &doc = core::state().Document.hDC;
+    fillRect(doc, doc.rect(), Brush::solid(c));
+}
+
+// The document as a grid of 8 x 8 blocks, each block's letter when its
+// pixels are within `tolerance` of that colour (with `averaged`, the mean of
+// the block is), '?' otherwise.
+QStringList documentBlocks(int tolerance, bool averaged = false)
+{
+    const Surface &doc = core::state().Document.hDC;
+    auto near = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    QStringList rows;
+    for (int by = 0; by < 4; ++by) {
+        QString row;
+        for (int bx = 0; bx < 4; ++bx) {
+            char found = '?';
+            for (const auto &[letter, colour] : kColours) {
+                bool all = true;
+                int sum[3] = {0, 0, 0};
+                for (int y = by * 8; y < by * 8 + 8; ++y)
+                    for (int x = bx * 8; x < bx * 8 + 8; ++x) {
+                        const Colour p = getPixel(doc, x, y);
+                        for (int c = 0; c < 3; ++c) {
+                            sum[c] += int(p >> (8 * c) & 0xFF);
+                            all = all && near(int(p >> (8 * c) & 0xFF), int(colour >> (8 * c) & 0xFF));
+                        }
+                    }
+                if (averaged) {
+                    all = true;
+                    for (int c = 0; c < 3; ++c)
+                        all = all && near((sum[c] + 32) / 64, int(colour >> (8 * c) & 0xFF));
+                }
+                if (all) {
+                    found = letter;
+                    break;
+                }
+            }
+            row += QLatin1Char(found);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+bool documentIsAll(Colour c)
+{
+    const Surface &doc = core::state().Document.hDC;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (getPixel(doc, x, y) != c)
+                return false;
+    return true;
+}
+
+} // namespace
+
+class FrmImportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        platform::SettingsStore::useConfigHome(m_home.filePath("config"));
+        QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
+        QVERIFY(QDir(m_home.path()).mkpath("pictures"));
+        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+
+        const QImage quarters = gridImage(kQuarters, 16);
+        write("quarters.bmp", encoded(quarters, "BMP"));
+        // A .dib file is a whole bitmap file, header included.
+        write("quarters.dib", encoded(quarters, "BMP"));
+        write("quarters.jpg", encoded(quarters, "JPEG", 100));
+        write("tiny.gif", QByteArray::fromHex(kGifHex));
+        write("quarters.png", encoded(quarters, "PNG"));
+        write("corrupt.bmp", QByteArray("BM\x10\x00\x00\x00garbage, not a bitmap", 28));
+        write("truncated.jpg", encoded(quarters, "JPEG", 90).left(40));
+        write("empty.gif", QByteArray());
+        write("wide.bmp", bmpHeaderOnly(20000, 1));
+        write("huge.bmp", bmpHeaderOnly(100000, 100000));
+        write("negative.bmp", bmpHeaderOnly(-5, 7));
+        write("huge.gif", hugeGif());
+        write("huge.jpg", hugeJpeg());
+        write("placeable.wmf", le32(0x9AC6CDD7) + QByteArray(40, '\0'));
+        write("plain.wmf", le16(1) + le16(9) + le16(0x0300) + QByteArray(40, '\0'));
+        write("drawing.emf", le32(1) + le32(108) + QByteArray(32, '\0') + " EMF" + QByteArray(64, '\0'));
+        write("named.jpg", encoded(quarters, "BMP"));
+    }
+
+    void init()
+    {
+        core::resetState();
+        core::newDocument(core::state());
+        fillDocument(kColours.at('K'));
+        m_repaints = 0;
+    }
+
+    // Every accepted kind, cropped: the document shows the rectangle
+    // stretched over its 32 x 32 cells, in blocks of 8 x 8.
+    void importsTheCrop_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("corners"); // X1, Y1, X2, Y2 as typed
+        QTest::addColumn<int>("tolerance"); // < 0: the blocks' means within -tolerance
+        QTest::addColumn<QStringList>("expected");
+
+        const QStringList centre = {"RRGG", "RRGG", "BBYY", "BBYY"};
+        QTest::newRow("bmp 1:1") << "quarters.bmp" << QStringList{"16", "16", "48", "48"} << 0 << centre;
+        QTest::newRow("bmp corners typed backwards")
+            << "quarters.bmp" << QStringList{"48", "48", "16", "16"} << 0 << centre;
+        QTest::newRow("bmp halved across")
+            << "quarters.bmp" << QStringList{"0", "0", "64", "32"} << 0 << QStringList{"RRGG", "RRGG", "RRGG", "RRGG"};
+        QTest::newRow("bmp enlarged from one block")
+            << "quarters.bmp" << QStringList{"36", "4", "44", "12"} << 0 << QStringList{"GGGG", "GGGG", "GGGG", "GGGG"};
+        QTest::newRow("bmp partly outside is white there")
+            << "quarters.bmp" << QStringList{"48", "32", "80", "64"} << 0 << QStringList{"YYWW", "YYWW", "WWWW", "WWWW"};
+        QTest::newRow("dib") << "quarters.dib" << QStringList{"16", "16", "48", "48"} << 0 << centre;
+        // JPEG blurs colour edges: a block is its colour on average.
+        QTest::newRow("jpeg") << "quarters.jpg" << QStringList{"16", "16", "48", "48"} << -32 << centre;
+        QTest::newRow("bitmap named .jpg") << "named.jpg" << QStringList{"16", "16", "48", "48"} << 0 << centre;
+        QTest::newRow("gif one pixel")
+            << "tiny.gif" << QStringList{"3", "1", "4", "2"} << 0 << QStringList{"YYYY", "YYYY", "YYYY", "YYYY"};
+        QTest::newRow("gif transparent pixel is white")
+            << "tiny.gif" << QStringList{"1", "2", "2", "3"} << 0 << QStringList{"WWWW", "WWWW", "WWWW", "WWWW"};
+    }
+    void importsTheCrop()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, corners);
+        QFETCH(int, tolerance);
+        QFETCH(QStringList, expected);
+
+        frmImport dlg;
+        dlg.rePaint = [this] { ++m_repaints; };
+        dlg.Form_Load();
+        choose(dlg, file);
+        QVERIFY(dlg.hasPicture());
+        for (int i = 0; i < 4; ++i)
+            box(dlg, i)->setText(corners[i]);
+        dlg.cmdImport_Click();
+
+        QCOMPARE(documentBlocks(std::abs(tolerance), tolerance < 0), expected);
+        QCOMPARE(m_repaints, 1);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        // The surface is left stretching with averages; the modified flag
+        // is the import's business no more than the undo copy is.
+        QCOMPARE(core::state().Document.hDC.stretchMode, StretchMode::Halftone);
+        QVERIFY(!core::state().Document.Modified);
+        QVERIFY(!core::state().CanUndo);
+    }
+
+    // Files that are not pictures we can take, refused before anything is
+    // decoded or replaced.
+    void refusesPictures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message"); // the start of the text
+
+        QTest::newRow("corrupt bitmap") << "corrupt.bmp" << kBadPicture;
+        QTest::newRow("truncated jpeg") << "truncated.jpg" << kBadPicture;
+        QTest::newRow("empty file") << "empty.gif" << kBadPicture;
+        QTest::newRow("png is not offered") << "quarters.png" << kBadPicture;
+        QTest::newRow("bitmap wider than a side may be") << "wide.bmp" << kTooLarge;
+        QTest::newRow("bitmap of 10^10 pixels") << "huge.bmp" << kBadPicture;
+        QTest::newRow("bitmap of negative width") << "negative.bmp" << kBadPicture;
+        QTest::newRow("gif of 65535 x 65535") << "huge.gif" << kTooLarge;
+        QTest::newRow("jpeg of 60000 x 60000") << "huge.jpg" << kTooLarge;
+        QTest::newRow("placeable metafile") << "placeable.wmf" << kMetafile;
+        QTest::newRow("plain metafile") << "plain.wmf" << kMetafile;
+        QTest::newRow("enhanced metafile") << "drawing.emf" << kMetafile;
+        QTest::newRow("missing file") << "missing.bmp" << kCannotRead;
+    }
+    void refusesPictures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        const dialogs::LoadedPicture loaded = dialogs::loadPicture(path(file));
+        QVERIFY(!loaded.picture);
+        QVERIFY2(loaded.error.startsWith(message), qPrintable(loaded.error));
+    }
+
+    // Through the menu's entry point: a refused picture at the first
+    // activation shows the critical message and closes the dialog; the
+    // document stays as it was.
+    void refusedFirstChoiceClosesTheDialog_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("corrupt") << "corrupt.bmp" << kBadPicture;
+        QTest::newRow("huge header") << "huge.jpg" << kTooLarge;
+        QTest::newRow("metafile") << "drawing.emf" << kMetafile;
+    }
+    void refusedFirstChoiceClosesTheDialog()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        ModalScript script;
+        QString title;
+        QStringList filters;
+        QString text, boxTitle;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.fileDialog(path(file), &title, nullptr, &filters);
+        script.messageBox(QMessageBox::Ok, &text, &icon, &boxTitle);
+        frmImport::Show(nullptr);
+
+        QVERIFY(script.done());
+        QCOMPARE(title, QString("Import Picture"));
+        QCOMPARE(filters.size(), 6);
+        QVERIFY(filters[0].startsWith("Supported pictures"));
+        QVERIFY2(text.startsWith(message), qPrintable(text));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(boxTitle, QString("Velqor Glyphsmith"));
+        QVERIFY(documentIsAll(kColours.at('K')));
+    }
+
+    // Cancelling the first choice closes the dialog at once; importing
+    // through the entry point runs the language step once and writes the
+    // document.
+    void entryPoint_data()
+    {
+        QTest::addColumn<QString>("file"); // "" cancels
+        QTest::newRow("cancelled") << "";
+        QTest::newRow("imported") << "quarters.bmp";
+    }
+    void entryPoint()
+    {
+        QFETCH(QString, file);
+        QFile::remove(app::MODTrans::ReferenceFile());
+        ModalScript script;
+        script.fileDialog(file.isEmpty() ? QString() : path(file));
+        int steps = -1;
+        QString caption;
+        if (!file.isEmpty()) {
+            script.then([&](QWidget *w) {
+                auto *dlg = qobject_cast<frmImport *>(w);
+                if (!dlg || dlg->languageSteps() == 0)
+                    return false;
+                steps = dlg->languageSteps();
+                caption = dlg->windowTitle();
+                dlg->txtLeft->setText("16");
+                dlg->txtTop->setText("16");
+                dlg->txtWidth->setText("48");
+                dlg->txtHeight->setText("48");
+                QMetaObject::invokeMethod(dlg->cmdImport, "click", Qt::QueuedConnection);
+                return true;
+            });
+        }
+        frmImport::Show(nullptr);
+
+        QVERIFY(script.done());
+        if (file.isEmpty()) {
+            QVERIFY(documentIsAll(kColours.at('K')));
+            QVERIFY(!QFile::exists(app::MODTrans::ReferenceFile()));
+            return;
+        }
+        QCOMPARE(steps, 1);
+        QCOMPARE(caption, QString::fromUtf8(frmImport::kDesignCaption));
+        QCOMPARE(documentBlocks(0), (QStringList{"RRGG", "RRGG", "BBYY", "BBYY"}));
+        QCOMPARE(app::MODTrans::ReadIniValue(app::MODTrans::ReferenceFile(), "frmImport", "cmdImport.Caption", "?"),
+                 QString("&Importer"));
+    }
+
+    // A later choice that is cancelled or fails keeps the picture, the
+    // corners and the preview the dialog had.
+    void laterChoiceKeepsThePicture_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("cancelled") << "" << false;
+        QTest::newRow("corrupt") << "corrupt.bmp" << true;
+        QTest::newRow("too large") << "wide.bmp" << true;
+    }
+    void laterChoiceKeepsThePicture()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, message);
+        frmImport dlg;
+        dlg.Form_Load();
+        choose(dlg, "quarters.bmp");
+        dlg.txtLeft->setText("32");
+        dlg.txtWidth->setText("64");
+        dlg.txtHeight->setText("32");
+
+        ModalScript script;
+        script.fileDialog(file.isEmpty() ? QString() : path(file));
+        if (message)
+            script.messageBox(QMessageBox::Ok);
+        dlg.cmdSelect_Click();
+        QVERIFY(script.done());
+        QCOMPARE(dlg.picture().width(), 64);
+        QCOMPARE(dlg.picture().height(), 48);
+        dlg.cmdImport_Click();
+        QCOMPARE(documentBlocks(0), (QStringList{"GGGG", "GGGG", "GGGG", "GGGG"}));
+    }
+
+    // A click without a drag leaves a rectangle without area: importing it
+    // says so and leaves the document and the dialog as they were.
+    void emptyRectangleIsNotImported()
+    {
+        frmImport dlg;
+        dlg.rePaint = [this] { ++m_repaints; };
+        dlg.Form_Load();
+        choose(dlg, "quarters.bmp");
+        dlg.picFull_MouseDown(1, 0, 20, 10);
+        dlg.picFull_MouseUp(1, 0, 20, 10);
+        QCOMPARE(corners(dlg), (QStringList{"20", "10", "20", "10"}));
+
+        ModalScript script;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, &text, &icon);
+        dlg.cmdImport_Click();
+        QVERIFY(script.done());
+        QVERIFY2(text.startsWith(kEmptyRect), qPrintable(text));
+        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(m_repaints, 0);
+        QVERIFY(documentIsAll(kColours.at('K')));
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    }
+
+    // The rubber band: the press sets the first corner, the release the
+    // second one clamped to the picture, and the boxes take both.
+    void rubberBand_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("inside") << QPoint(16, 8) << QPoint(40, 30) << QStringList{"16", "8", "40", "30"};
+        QTest::newRow("past the bottom right")
+            << QPoint(16, 8) << QPoint(500, 900) << QStringList{"16", "8", "64", "48"};
+        QTest::newRow("past the top left") << QPoint(16, 8) << QPoint(-30, -1) << QStringList{"16", "8", "0", "0"};
+    }
+    void rubberBand()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, release);
+        QFETCH(QStringList, boxes);
+        frmImport dlg;
+        dlg.Form_Load();
+        choose(dlg, "quarters.bmp");
+        const Surface before = copyOf(dlg.picFull->surface());
+
+        dlg.picFull_MouseDown(1, 0, press.x(), press.y());
+        dlg.picFull_MouseMove(1, 0, 30, 20);
+        dlg.picFull_MouseMove(1, 0, release.x(), release.y());
+        // The band is drawn by inverting: the picture under it changed.
+        QVERIFY(!same(before, dlg.picFull->surface()));
+        dlg.picFull_MouseUp(1, 0, release.x(), release.y());
+        QCOMPARE(corners(dlg), boxes);
+        // Redrawing without the rectangle shows the picture alone again.
+        dlg.ReDraw(false);
+        QVERIFY(same(pictureOnly(dlg), dlg.picFull->surface()));
+    }
+
+    // Moves with another button than the left one alone leave the band.
+    void moveWithoutLeftButtonKeepsTheBand()
+    {
+        frmImport dlg;
+        dlg.Form_Load();
+        choose(dlg, "quarters.bmp");
+        dlg.picFull_MouseDown(2, 0, 5, 5);
+        const Surface pressed = copyOf(dlg.picFull->surface());
+        dlg.picFull_MouseMove(2, 0, 40, 40);
+        dlg.picFull_MouseMove(3, 0, 40, 40);
+        QVERIFY(same(pressed, dlg.picFull->surface()));
+        QCOMPARE(dlg.X1, 5);
+        QCOMPARE(dlg.Y1, 5);
+    }
+
+    // The scroll bars follow the picture: nothing to scroll for a small
+    // one; 100 pixels more than the visible width scroll 100 pixels.
+    void scrollRanges_data()
+    {
+        QTest::addColumn<int>("extraWidth"); // beyond the visible width; < 0: a 64 x 48 picture
+        QTest::addColumn<int>("horizontalMax");
+        QTest::addColumn<bool>("verticalEnabled");
+        QTest::newRow("small") << -1 << 0 << false;
+        QTest::newRow("100 wider") << 100 << 100 << false;
+    }
+    void scrollRanges()
+    {
+        QFETCH(int, extraWidth);
+        QFETCH(int, horizontalMax);
+        QFETCH(bool, verticalEnabled);
+        frmImport dlg;
+        dlg.Form_Load();
+        QString file = "quarters.bmp";
+        if (extraWidth >= 0) {
+            const int visible = dlg.scrVertical->x();
+            QImage wide(visible + extraWidth, 40, QImage::Format_RGB32);
+            wide.fill(Qt::red);
+            write("wide-view.bmp", encoded(wide, "BMP"));
+            file = "wide-view.bmp";
+        }
+        choose(dlg, file);
+        QCOMPARE(dlg.scrHorizontal->maximum(), horizontalMax);
+        QCOMPARE(dlg.scrHorizontal->isEnabled(), horizontalMax > 0);
+        QCOMPARE(dlg.scrVertical->isEnabled(), verticalEnabled);
+        if (horizontalMax > 0) {
+            dlg.scrHorizontal->setValue(horizontalMax);
+            QCOMPARE(dlg.picFull->x(), -horizontalMax);
+            QCOMPARE(dlg.picFull->x() + dlg.picFull->width(), dlg.scrVertical->x());
+        }
+    }
+
+    // The design corners: the first preview is the 32 x 3 strip at the top
+    // left, stretched to 32 x 32.
+    void firstPreviewIsTheDesignStrip()
+    {
+        frmImport dlg;
+        dlg.Form_Load();
+        choose(dlg, "quarters.bmp");
+        QCOMPARE(corners(dlg), (QStringList{"0", "0", "32", "3"}));
+        const Surface &preview = dlg.picResult->surface();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                QCOMPARE(getPixel(preview, x, y), kColours.at('R'));
+        QCOMPARE(getPixel(preview, 33, 33), platform::kWhite);
+    }
+
+    // The boxes take digits only, nine at most: no number typed there goes
+    // beyond 32 bits.
+    void boxesTakeDigitsOnly()
+    {
+        frmImport dlg;
+        dlg.Form_Load();
+        dlg.show();
+        dlg.txtWidth->clear();
+        dlg.txtWidth->setFocus();
+        QTest::keyClicks(dlg.txtWidth, "-12a34567890123");
+        QCOMPARE(dlg.txtWidth->text(), QString("123456789"));
+        QCOMPARE(dlg.X2, 123456789);
+        dlg.hide();
+    }
+
+private:
+    QString path(const QString &name) const { return m_home.filePath("pictures/" + name); }
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    // Chooses a picture through the file dialog, as "&Selectionner image".
+    void choose(frmImport &dlg, const QString &name)
+    {
+        ModalScript script;
+        script.fileDialog(path(name));
+        dlg.cmdSelect_Click();
+        QVERIFY(script.done());
+    }
+    static QLineEdit *box(frmImport &dlg, int i)
+    {
+        return std::array<QLineEdit *, 4>{dlg.txtLeft, dlg.txtTop, dlg.txtWidth, dlg.txtHeight}[std::size_t(i)];
+    }
+    static QStringList corners(frmImport &dlg)
+    {
+        return {dlg.txtLeft->text(), dlg.txtTop->text(), dlg.txtWidth->text(), dlg.txtHeight->text()};
+    }
+    static Surface copyOf(const Surface &s)
+    {
+        Surface c(s.width(), s.height());
+        bitBlt(c, 0, 0, s.width(), s.height(), s, 0, 0, SRCCOPY);
+        return c;
+    }
+    static bool same(const Surface &a, const Surface &b)
+    {
+        if (a.width() != b.width() || a.height() != b.height())
+            return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (getPixel(a, x, y) != getPixel(b, x, y))
+                    return false;
+        return true;
+    }
+    static Surface pictureOnly(frmImport &dlg) { return copyOf(dlg.picture()); }
+
+    QTemporaryDir m_home;
+    int m_repaints = 0;
+};
+
+QTEST_MAIN(FrmImportTest)
+#include "frm_import_test.moc"
