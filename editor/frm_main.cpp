@@ -258,6 +258,7 @@ void frmMain::buildMenus()
     connect(mnuEdit0, &QAction::triggered, this, &frmMain::RestoreBackup);
     buildEditMenu();
     buildSpecialMenu();
+    buildEffectsMenu();
     buildViewMenu();
 }
 

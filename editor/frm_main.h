@@ -114,6 +114,16 @@ public:
     std::array<QAction *, 3> mnuExport{};
     void mnuspecial_Click(int Index);
     void mnuExport_Click(int Index);
+    // The effects menu (frm_main_effects.cpp): mnuEffects(0..9), whose items
+    // 1, 2 and 7 open mnuFlip(0..1), mnuRotate(0..3) and mnuConvert(0..2).
+    std::array<QAction *, 10> mnuEffects{};
+    std::array<QAction *, 2> mnuFlip{};
+    std::array<QAction *, 4> mnuRotate{};
+    std::array<QAction *, 3> mnuConvert{};
+    void mnuEffects_Click(int Index);
+    void mnuFlip_Click(int Index);
+    void mnuRotate_Click(int Index);
+    void mnuConvert_Click(int Index);
 
     static constexpr int kStatusHeight = 21;
     static constexpr int kColorsHeight = 48;
@@ -229,6 +239,7 @@ private:
     void buildFileMenu();
     void buildEditMenu();
     void buildSpecialMenu();
+    void buildEffectsMenu();
     void openIconFile(const QString &fileName);
     void addRecentFile(const QString &fileName);
     bool saveCurrentFile();

@@ -31,6 +31,7 @@ list(APPEND VG_UI_SOURCES
   editor/tools_text.h
   editor/tools_text.cpp
 )
+list(APPEND VG_UI_SOURCES editor/frm_main_effects.cpp)
 list(APPEND VG_UI_SOURCES
   editor/frm_main_special.cpp
 )
