@@ -94,10 +94,15 @@ QString printPicture(QPrinter &printer, const Surface &picture, int size)
         return QString::fromUtf8("L'impression n'a pas pu commencer : l'imprimante ou le fichier de sortie est "
                                  "inaccessible.");
     const PagePlacement place = pagePlacement(printer.width(), printer.height(), size);
-    // Each cell a block of whole dots, as the picture is drawn on screen.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawImage(QRect(place.x, place.y, place.width, place.height), sheet.constImage());
+    // The picture goes to the printer already stretched to its dots, so
+    // that every cell is a block of whole dots of one colour: handed over
+    // at 32 x 32, a PDF reader or a printer driver would smooth it.
+    Surface dots(place.width, place.height);
+    if (dots.isNull())
+        return QString::fromUtf8("La taille d'impression n'est pas valide.");
+    platform::gdi::stretchBlt(dots, 0, 0, place.width, place.height, sheet, 0, 0, core::kIconSide, core::kIconSide,
+                              platform::gdi::SRCCOPY);
+    painter.drawImage(QPoint(place.x, place.y), dots.constImage());
     if (!painter.end())
         return QString::fromUtf8("L'impression a échoué.");
     return QString();
@@ -214,6 +219,10 @@ void frmPrint::Form_Load()
     if (m_loaded)
         return;
     m_loaded = true;
+    // The printer outlives the dialog: it is turned back to portrait, the
+    // orientation the dialog shows chosen, so that the page printed is the
+    // one previewed.
+    m_printer->setPageOrientation(QPageLayout::Portrait);
     cboStretch->setCurrentIndex(cboStretch->count() - 1);
     app::FormTexts texts(this);
     texts.add(FramePlus2, "FramePlus2");

@@ -7,6 +7,7 @@
 #include "core/formats/ico_reader.h"
 #include "core/recent_files.h"
 #include "dialogs/common_dialogs.h"
+#include "dialogs/frm_print.h"
 #include "editor/save_commands.h"
 
 #include <QFile>
@@ -88,9 +89,6 @@ void frmMain::buildFileMenu()
         if (*item.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
         if (item.index >= kFirstRecentItem && item.index < kFirstRecentItem + core::kRecentCount)
-            action->setEnabled(false);
-        // Printing comes with its own dialog.
-        if (item.index == 10)
             action->setEnabled(false);
         const int index = item.index;
         connect(action, &QAction::triggered, this, [this, index] { mnuFile_Click(index); });
@@ -278,6 +276,10 @@ void frmMain::mnuFile_Click(int Index)
         openIconFile(fileName);
         return;
     }
+    case 10:
+        // Printing only reads the picture: no save-changes prompt.
+        dialogs::frmPrint::Show(this);
+        return;
     case 17:
         close();
         return;

@@ -68,7 +68,7 @@ private slots:
         const Item items[] = {
             {0, "&Nouveau", "Ctrl+N", true},       {1, "&Ouvrir", "Ctrl+O", true},
             {2, "&Enregistrer", "Ctrl+S", true},   {3, "Enregistrer sous..", "", true},
-            {10, "&Imprimer", "Ctrl+P", false},    {12, "1. ", "", false},
+            {10, "&Imprimer", "Ctrl+P", true},     {12, "1. ", "", false},
             {15, "4. ", "", false},                {17, "&Quitter", "Ctrl+Q", true},
         };
         for (const Item &item : items) {
