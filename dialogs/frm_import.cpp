@@ -422,12 +422,12 @@ void frmImport::drawBand(int width)
     const int iT = clampInt(top + half + 1), iB = clampInt(bottom - 1 - half);
     if (iR <= iL || iB <= iT) {
         platform::gdi::invertRect(s, {oL, oT, oR, oB});
-        return;
+    } else {
+        platform::gdi::invertRect(s, {oL, oT, oR, iT});
+        platform::gdi::invertRect(s, {oL, iB, oR, oB});
+        platform::gdi::invertRect(s, {oL, iT, iL, iB});
+        platform::gdi::invertRect(s, {iR, iT, oR, iB});
     }
-    platform::gdi::invertRect(s, {oL, oT, oR, iT});
-    platform::gdi::invertRect(s, {oL, iB, oR, oB});
-    platform::gdi::invertRect(s, {oL, iT, iL, iB});
-    platform::gdi::invertRect(s, {iR, iT, oR, iB});
     picFull->refresh();
 }
 
@@ -542,22 +542,21 @@ void frmImport::Form_Resize()
 {
     const int W = width();
     const int H = height();
-    auto setIf = [](int value, auto apply) {
+    // A negative size cannot be given: that step is skipped and the next
+    // one runs. Positions may go negative when the window is very small.
+    auto sizeIf = [](int value, auto apply) {
         if (value >= 0)
             apply(value);
     };
-    const int pw = W - Picture1->x() - txtLeft->width() - 15;
-    const int ph = H - Picture1->y() - cmdSelect->height() - 10;
-    if (pw >= 0 && ph >= 0)
-        Picture1->resize(pw, ph);
+    sizeIf(W - Picture1->x() - txtLeft->width() - 15, [this](int v) { Picture1->resize(v, Picture1->height()); });
+    sizeIf(H - Picture1->y() - cmdSelect->height() - 10, [this](int v) { Picture1->resize(Picture1->width(), v); });
     m_view->setGeometry(Picture1->borderWidth(), Picture1->borderWidth(), Picture1->scaleWidth(),
                         Picture1->scaleHeight());
-    setIf(H - cmdSelect->height() - 5, [this](int v) { cmdSelect->move(cmdSelect->x(), v); });
-    cmdImport->move(cmdImport->x(), cmdSelect->y());
-    setIf(W - cmdImport->width() - 5, [this](int v) { cmdImport->move(v, cmdImport->y()); });
-    setIf(W - picResult->width() - 10, [this](int v) { Label2->move(v, Label2->y()); });
-    setIf(W - picResult->width() - 5, [this](int v) { picResult->move(v, picResult->y()); });
-    setIf(W - txtLeft->width() - 10, [this](int v) { Label3->move(v, Label3->y()); });
+    cmdSelect->move(cmdSelect->x(), H - cmdSelect->height() - 5);
+    cmdImport->move(W - cmdImport->width() - 5, cmdSelect->y());
+    Label2->move(W - picResult->width() - 10, Label2->y());
+    picResult->move(W - picResult->width() - 5, picResult->y());
+    Label3->move(W - txtLeft->width() - 10, Label3->y());
     for (QLabel *l : {Label4, Label5, Label6})
         l->move(Label3->x(), l->y());
     txtLeft->move(Label3->x() + 5, txtLeft->y());
@@ -565,10 +564,10 @@ void frmImport::Form_Resize()
         e->move(txtLeft->x(), e->y());
     const int innerW = Picture1->scaleWidth();
     const int innerH = Picture1->scaleHeight();
-    setIf(innerW - scrVertical->width(), [this](int v) { scrVertical->move(v, scrVertical->y()); });
-    setIf(innerH - scrHorizontal->height(), [this](int v) { scrHorizontal->move(scrHorizontal->x(), v); });
-    setIf(innerW - scrVertical->width(), [this](int v) { scrHorizontal->resize(v, scrHorizontal->height()); });
-    setIf(innerH - scrHorizontal->height(), [this](int v) { scrVertical->resize(scrVertical->width(), v); });
+    scrVertical->move(innerW - scrVertical->width(), scrVertical->y());
+    scrHorizontal->move(scrHorizontal->x(), innerH - scrHorizontal->height());
+    sizeIf(innerW - scrVertical->width(), [this](int v) { scrHorizontal->resize(v, scrHorizontal->height()); });
+    sizeIf(innerH - scrHorizontal->height(), [this](int v) { scrVertical->resize(scrVertical->width(), v); });
     setScrollRanges();
 }
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -522,6 +523,44 @@ private slots:
             QCOMPARE(dlg.picFull->x(), -horizontalMax);
             QCOMPARE(dlg.picFull->x() + dlg.picFull->width(), dlg.scrVertical->x());
         }
+    }
+
+    // The layout follows the window: the right-hand column 5 pixels from
+    // the right edge, the buttons 5 from the bottom, the scroll bars along
+    // the viewport's inner edges; a size that would be negative is skipped.
+    void layoutFollowsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QSize>("viewport");    // Picture1
+        QTest::addColumn<QPoint>("importAt");   // cmdImport
+        QTest::addColumn<int>("columnLeft");    // Label3, then txtLeft 5 further
+        QTest::addColumn<QRect>("vertical");    // scrVertical
+        QTest::newRow("larger") << QSize(600, 500) << QSize(528, 441) << QPoint(498, 470) << 549
+                                << QRect(507, 0, 17, 420);
+        QTest::newRow("too small for the viewport")
+            << QSize(60, 40) << QSize(301, 316) << QPoint(-42, 10) << 9 << QRect(280, 0, 17, 295);
+    }
+    void layoutFollowsTheWindow()
+    {
+        QFETCH(QSize, client);
+        QFETCH(QSize, viewport);
+        QFETCH(QPoint, importAt);
+        QFETCH(int, columnLeft);
+        QFETCH(QRect, vertical);
+        frmImport dlg;
+        dlg.Form_Load();
+        dlg.resize(373, 375);
+        dlg.Form_Resize();
+        dlg.resize(client);
+        dlg.Form_Resize();
+        QCOMPARE(dlg.Picture1->size(), viewport);
+        QCOMPARE(dlg.cmdImport->pos(), importAt);
+        QCOMPARE(dlg.cmdSelect->pos(), QPoint(16, importAt.y()));
+        QCOMPARE(dlg.Label3->x(), columnLeft);
+        QCOMPARE(dlg.txtHeight->x(), columnLeft + 5);
+        QCOMPARE(dlg.picResult->x(), client.width() - 36 - 5);
+        QCOMPARE(dlg.scrVertical->geometry(), vertical);
+        QCOMPARE(dlg.scrHorizontal->geometry(), QRect(0, vertical.height(), vertical.x(), 17));
     }
 
     // The design corners: the first preview is the 32 x 3 strip at the top
