@@ -125,6 +125,8 @@ void frmMain::UpdateRecentMenu()
         if (!item)
             continue;
         const QString &path = recent[std::size_t(i + 1)];
+        // A language file may have made the item a separator ("-").
+        item->setSeparator(false);
         item->setText(core::RecentMenuCaption(i + 1, path));
         item->setEnabled(!path.isEmpty());
     }

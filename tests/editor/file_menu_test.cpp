@@ -89,6 +89,26 @@ private slots:
         QCOMPARE(m_window->excur->text(), QString("Curseurs"));
     }
 
+    // A language file that turns a recent item into a separator cannot hide
+    // the recent file: the items are written after the texts are applied.
+    void recentItemsSurviveASeparatorCaption()
+    {
+        const QString lng = m_home.filePath("prog/Lang/Odd.lng");
+        QFile f(lng);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[frmMain]\r\nmnuFile(12).Caption=-\r\n");
+        f.close();
+        platform::SettingsStore().setString("FILES", "LNG", lng);
+        const QString kept = writeIcon(m_files.filePath("kept.ico"));
+        core::WriteRegString(core::kRecentFilesKey, "File1", kept);
+        start();
+        platform::SettingsStore().setString("FILES", "LNG", QString());
+        QAction *item = m_window->mnuFile[12];
+        QVERIFY(!item->isSeparator());
+        QCOMPARE(item->text(), "1. " + kept);
+        QVERIFY(item->isEnabled());
+    }
+
     void recentFilesSurviveARestart()
     {
         const QString odd[] = {
