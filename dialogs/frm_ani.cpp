@@ -5,6 +5,7 @@
 #include "core/formats/ani_writer.h"
 #include "dialogs/common_dialogs.h"
 #include "editor/frm_main.h"
+#include "platform/controls/placed.h"
 #include "platform/file_io.h"
 #include "platform/numbers.h"
 #include "platform/pe/icon_image.h"
@@ -49,18 +50,10 @@ frmAni::~frmAni() = default;
 void frmAni::buildControls()
 {
     auto label = [this](const char *name, const char *text, QRect geometry) {
-        auto *l = new QLabel(QString::fromUtf8(text), this);
-        l->setObjectName(name);
-        l->setTextFormat(Qt::PlainText);
-        l->setGeometry(geometry);
-        return l;
+        return controls::plainLabel(this, name, QString::fromUtf8(text), geometry);
     };
     auto button = [this](const char *name, const char *caption, QRect geometry) {
-        auto *b = new controls::ButtonPlus(this);
-        b->setObjectName(name);
-        b->setText(QString::fromUtf8(caption));
-        b->setGeometry(geometry);
-        return b;
+        return controls::designButton(this, name, QString::fromUtf8(caption), geometry);
     };
 
     drvDrive = new DriveList(this);

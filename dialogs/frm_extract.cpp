@@ -3,6 +3,7 @@
 #include "app/modtrans.h"
 #include "core/blits.h"
 #include "editor/frm_main.h"
+#include "platform/controls/placed.h"
 #include "platform/numbers.h"
 #include "platform/pe/icon_image.h"
 #include "platform/pe/pe_icons.h"
@@ -80,17 +81,10 @@ void frmExtract::buildControls()
         return l;
     };
     auto frame = [](QWidget *parent, const char *name, const char *caption, QRect geometry) {
-        auto *f = new controls::FramePlus(QString::fromUtf8(caption), parent);
-        f->setObjectName(name);
-        f->setGeometry(geometry);
-        return f;
+        return controls::placed(new controls::FramePlus(QString::fromUtf8(caption), parent), name, geometry);
     };
     auto button = [](QWidget *parent, const char *name, const char *caption, QRect geometry) {
-        auto *b = new controls::ButtonPlus(parent);
-        b->setObjectName(name);
-        b->setText(QString::fromUtf8(caption));
-        b->setGeometry(geometry);
-        return b;
+        return controls::designButton(parent, name, QString::fromUtf8(caption), geometry);
     };
 
     Image1 = new QLabel(this);

@@ -4,6 +4,7 @@
 #include "core/editor_state.h"
 #include "dialogs/common_dialogs.h"
 #include "editor/frm_main.h"
+#include "platform/controls/placed.h"
 #include "platform/numbers.h"
 
 #include <QCoreApplication>
@@ -218,11 +219,7 @@ frmImport::~frmImport() = default;
 void frmImport::buildControls()
 {
     auto label = [](QWidget *parent, const char *name, const char *text, QRect geometry) {
-        auto *l = new QLabel(QString::fromUtf8(text), parent);
-        l->setObjectName(name);
-        l->setTextFormat(Qt::PlainText);
-        l->setGeometry(geometry);
-        return l;
+        return controls::plainLabel(parent, name, QString::fromUtf8(text), geometry);
     };
     auto box = [this](const char *name, const char *text, QRect geometry) {
         auto *e = new QLineEdit(QString::fromUtf8(text), this);

@@ -3,6 +3,7 @@
 #include "app/modtrans.h"
 #include "core/editor_state.h"
 #include "editor/frm_main.h"
+#include "platform/controls/placed.h"
 #include "platform/numbers.h"
 
 #include <QGuiApplication>
@@ -63,11 +64,7 @@ frmResample::~frmResample() = default;
 void frmResample::buildControls()
 {
     auto label = [](QWidget *parent, const char *name, const char *text, QRect geometry) {
-        auto *l = new QLabel(QString::fromUtf8(text), parent);
-        l->setObjectName(name);
-        l->setTextFormat(Qt::PlainText);
-        l->setGeometry(geometry);
-        return l;
+        return controls::plainLabel(parent, name, QString::fromUtf8(text), geometry);
     };
     auto box = [this](const char *name, QRect geometry) {
         auto *b = new controls::PictureBox(this);
@@ -78,23 +75,13 @@ void frmResample::buildControls()
         return b;
     };
     auto frame = [this](const char *name, const char *caption, QRect geometry) {
-        auto *f = new controls::FramePlus(QString::fromUtf8(caption), this);
-        f->setObjectName(name);
-        f->setGeometry(geometry);
-        return f;
+        return controls::placed(new controls::FramePlus(QString::fromUtf8(caption), this), name, geometry);
     };
     auto edit = [](QWidget *parent, const char *name, const char *text, QRect geometry) {
-        auto *e = new QLineEdit(QString::fromUtf8(text), parent);
-        e->setObjectName(name);
-        e->setGeometry(geometry);
-        return e;
+        return controls::placed(new QLineEdit(QString::fromUtf8(text), parent), name, geometry);
     };
     auto button = [this](const char *name, const char *text, QRect geometry) {
-        auto *b = new controls::ButtonPlus(this);
-        b->setObjectName(name);
-        b->setText(QString::fromUtf8(text));
-        b->setGeometry(geometry);
-        return b;
+        return controls::designButton(this, name, QString::fromUtf8(text), geometry);
     };
 
     Label1 = label(this, "Label1", "Originale :", {8, 8, 60, 13});

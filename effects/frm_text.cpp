@@ -2,8 +2,10 @@
 
 #include "app/modtrans.h"
 #include "core/editor_state.h"
+#include "platform/controls/placed.h"
 #include "platform/numbers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -12,7 +14,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -102,11 +103,7 @@ frmText::~frmText() = default;
 void frmText::buildControls()
 {
     auto label = [this](QWidget *parent, const char *name, const char *text, QRect geometry) {
-        auto *l = new QLabel(QString::fromUtf8(text), parent);
-        l->setObjectName(name);
-        l->setTextFormat(Qt::PlainText);
-        l->setGeometry(geometry);
-        return l;
+        return controls::plainLabel(parent, name, QString::fromUtf8(text), geometry);
     };
     auto box = [](QWidget *parent, const char *name, QRect geometry) {
         auto *b = new controls::PictureBox(parent);
@@ -115,16 +112,10 @@ void frmText::buildControls()
         return b;
     };
     auto frame = [](QWidget *parent, const char *name, const char *caption, QRect geometry) {
-        auto *f = new QGroupBox(QString::fromUtf8(caption), parent);
-        f->setObjectName(name);
-        f->setGeometry(geometry);
-        return f;
+        return controls::placed(new QGroupBox(QString::fromUtf8(caption), parent), name, geometry);
     };
     auto edit = [](QWidget *parent, const char *name, const char *text, QRect geometry) {
-        auto *e = new QLineEdit(QString::fromUtf8(text), parent);
-        e->setObjectName(name);
-        e->setGeometry(geometry);
-        return e;
+        return controls::placed(new QLineEdit(QString::fromUtf8(text), parent), name, geometry);
     };
     auto check = [](QWidget *parent, const char *name, const char *text, QRect geometry, QFont font) {
         auto *c = new QCheckBox(QString::fromUtf8(text), parent);

@@ -6,6 +6,7 @@ list(APPEND VG_UI_SOURCES
   platform/controls/quillstrip.cpp
   platform/controls/picture_box.h
   platform/controls/picture_box.cpp
+  platform/controls/placed.h
 )
 list(APPEND VG_UI_SOURCES
   platform/controls/menu_painter.h
