@@ -3,6 +3,7 @@
 #include "app/progressbar/property_bag.h"
 #include "app/progressbar/xp_progressbar.h"
 #include "editor/frm_main.h"
+#include "platform/numbers.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -53,11 +54,6 @@ QPixmap splashArtwork()
     p.setFont(small);
     p.drawText(QRect(24, 228, 210, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Chargement…"));
     return art;
-}
-
-int nearestInt(double x)
-{
-    return int(std::clamp(std::nearbyint(x), double(INT_MIN), double(INT_MAX)));
 }
 
 } // namespace
@@ -146,7 +142,7 @@ void FrmSplash::showEvent(QShowEvent *event)
 void FrmSplash::Timer1_Timer()
 {
     // Adding 5.5 with ties to even adds 6 at every tick from 0.
-    bar->setValue(nearestInt(bar->Value() + 5.5));
+    bar->setValue(platform::roundToInt32(bar->Value() + 5.5));
     if (bar->Value() < 100)
         return;
     Timer1->stop();

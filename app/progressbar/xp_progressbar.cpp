@@ -4,6 +4,8 @@
 
 #include "app/progressbar/xp_progressbar.h"
 
+#include "platform/numbers.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
@@ -20,24 +22,11 @@ using platform::gdi::Surface;
 
 namespace {
 
-// Nearest integer, ties to even, held in 32 bits (out-of-range saturates).
-int rnd32(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    const double r = std::nearbyint(x);
-    if (r >= double(INT_MAX))
-        return INT_MAX;
-    if (r <= double(INT_MIN))
-        return INT_MIN;
-    return int(r);
-}
-
 int bagInt(const QVariant &v)
 {
     bool ok = false;
     const double d = v.toDouble(&ok);
-    return ok ? rnd32(d) : 0;
+    return ok ? platform::roundToInt32(d) : 0;
 }
 
 // Colours are saved as their 32-bit pattern: a system colour has bit 31 set.
@@ -157,13 +146,13 @@ void XP_ProgressBar::setShowText(bool bShowText)
 void XP_ProgressBar::setValue(int cValue)
 {
     const double range = double(m_max) - double(m_min);
-    m_percent = range == 0 ? 0 : rnd32((double(cValue) - double(m_min)) * 100.0 / range);
+    m_percent = range == 0 ? 0 : platform::roundToInt32((double(cValue) - double(m_min)) * 100.0 / range);
     DrawProgressBar();
 }
 
 int XP_ProgressBar::Value() const
 {
-    return rnd32(double(m_min) + double(m_percent) / 100.0 * (double(m_max) - double(m_min)));
+    return platform::roundToInt32(double(m_min) + double(m_percent) / 100.0 * (double(m_max) - double(m_min)));
 }
 
 // ---- Persistence ----
@@ -254,7 +243,7 @@ Colour XP_ProgressBar::BlendColors(Colour a, Colour b, int weight) const
     for (int i = 0; i < 3; ++i) {
         const int ac = int((a >> (8 * i)) & 255);
         const int bc = int((b >> (8 * i)) & 255);
-        const int x = rnd32(double((255 - weight) * bc) / 255.0 + double(weight * ac) / 255.0);
+        const int x = platform::roundToInt32(double((255 - weight) * bc) / 255.0 + double(weight * ac) / 255.0);
         result += Colour(std::clamp(x, 0, 255)) << (8 * i);
     }
     return result;
@@ -305,7 +294,7 @@ void XP_ProgressBar::DrawGradient(Colour &lEndColor, Colour &lStartcolor, int x,
     for (long long i = first; i <= last; ++i) {
         Colour colour = 0;
         for (int c = 0; c < 3; ++c) {
-            const int v = std::clamp(rnd32(double(end[c]) + double(step[c]) * double(i)), 0, 255);
+            const int v = std::clamp(platform::roundToInt32(double(end[c]) + double(step[c]) * double(i)), 0, 255);
             colour += Colour(v) << (8 * c);
         }
         if (bH)

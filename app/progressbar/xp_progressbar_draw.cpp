@@ -5,6 +5,8 @@
 
 #include "app/progressbar/xp_progressbar.h"
 
+#include "platform/numbers.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -18,18 +20,6 @@ using platform::gdi::Rect;
 using platform::gdi::Surface;
 
 namespace {
-
-int rnd(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    const double r = std::nearbyint(x);
-    if (r >= double(INT_MAX))
-        return INT_MAX;
-    if (r <= double(INT_MIN))
-        return INT_MIN;
-    return int(r);
-}
 
 // Edge parts, as the platform's edge drawing names them.
 constexpr unsigned kRaisedOuter = 1;
@@ -103,8 +93,8 @@ void XP_ProgressBar::CenterTextRect(const QString &text)
     const int h = metrics.height();
     const double R = m_rcClient.right;
     const double B = m_rcClient.bottom;
-    m_rcText.left = rnd(R / 2 - w / 2.0);
-    m_rcText.top = rnd(B / 2 - h / 2.0);
+    m_rcText.left = platform::roundToInt32(R / 2 - w / 2.0);
+    m_rcText.top = platform::roundToInt32(B / 2 - h / 2.0);
     m_rcText.right = m_rcText.left + w;
     m_rcText.bottom = m_rcText.top + h;
 }
@@ -141,8 +131,8 @@ void XP_ProgressBar::DrawCaptionOverBar(const QString &text)
     Surface &dc = *m_dc;
     dc.textColour = TranslateColor(m_scrolling == Dark ? Lc(80) : platform::kWhite);
     const double R = m_rcClient.right;
-    m_rcText.left = rnd(R / 2 - (m_rcText.right - m_rcText.left) / 2.0);
-    m_rcText.right = rnd(m_percent / 100.0 * R);
+    m_rcText.left = platform::roundToInt32(R / 2 - (m_rcText.right - m_rcText.left) / 2.0);
+    m_rcText.right = platform::roundToInt32(m_percent / 100.0 * R);
     drawText(text, m_rcText);
 }
 
@@ -161,13 +151,13 @@ void XP_ProgressBar::CalcBlocks()
     const int L = m_rcClient.left, T = m_rcClient.top, R = m_rcClient.right, B = m_rcClient.bottom;
     if (m_orientation == 0) {
         // Whole blocks only: the bar end is cut back to a step boundary.
-        const int x = rnd((R - L) * m_fraction + L);
+        const int x = platform::roundToInt32((R - L) * m_fraction + L);
         m_rcBar.right = x - ((x - m_rcBar.left) % stepLen);
         if (m_rcBar.right < L)
             m_rcBar.right = L;
     } else {
         m_fraction = 1 - m_fraction;
-        const int y = rnd((B - T) * m_fraction + T);
+        const int y = platform::roundToInt32((B - T) * m_fraction + T);
         m_rcBar.top = y - ((y - m_rcBar.bottom) % stepLen);
         if (m_rcBar.top > B)
             m_rcBar.top = B;
@@ -189,7 +179,7 @@ void XP_ProgressBar::DrawXPBar()
         const Rect body{4, 8, m_rcBar.right + 4 > R ? m_rcBar.right - 4 : m_rcBar.right, B - 8};
         if (m_scrolling == XpSearch) {
             for (int i = 0; i < 3; ++i) {
-                const int x = rnd(m_rcBar.right + i * (m_blockGap + 10) - (100 - m_percent) / 100.0 * 45);
+                const int x = platform::roundToInt32(m_rcBar.right + i * (m_blockGap + 10) - (100 - m_percent) / 100.0 * 45);
                 gradient(Lc(220 - 40 * i), Lc(200 - 40 * i), x, 3, 9, B - 2, true);
             }
             return;
@@ -298,7 +288,7 @@ void XP_ProgressBar::DrawFlat()
     Surface &dc = *m_dc;
     const int L = m_rcClient.left, W = m_rcClient.right - m_rcClient.left, B = m_rcClient.bottom;
     FrameRectColor(m_rcClient, Lc(100), dc);
-    m_rcBar = {1, 1, rnd(m_percent / 100.0 * W + L), B - 1};
+    m_rcBar = {1, 1, platform::roundToInt32(m_percent / 100.0 * W + L), B - 1};
     FillRectColor(m_rcBar, Lc(180), dc);
 }
 
@@ -306,7 +296,7 @@ void XP_ProgressBar::DrawEtched()
 {
     drawEdge(m_rcClient, kEdgeEtched);
     const int L = m_rcClient.left, W = m_rcClient.right - m_rcClient.left, B = m_rcClient.bottom;
-    const int n = rnd(m_percent / 100.0 * (W - 4) + L);
+    const int n = platform::roundToInt32(m_percent / 100.0 * (W - 4) + L);
     Colour end = Lc(140), start = Lc(200);
     DrawGradient(end, start, 2, 2, n, B - 3, *m_dc, true);
 }
@@ -316,7 +306,7 @@ void XP_ProgressBar::DrawShaded()
     Surface &dc = *m_dc;
     const int L = m_rcClient.left, R = m_rcClient.right, W = R - L, B = m_rcClient.bottom;
     FrameRectColor(m_rcClient, Lc(10), dc);
-    m_rcBar.right = rnd(m_percent / 101.0 * W + L);
+    m_rcBar.right = platform::roundToInt32(m_percent / 101.0 * W + L);
     Colour c1 = m_color, c2 = Lc(100);
     DrawGradient(c1, c2, 2, 2, R - 2, B - 5, dc, false);
     Colour c3 = Lc(250), c4 = m_color;
@@ -329,7 +319,7 @@ void XP_ProgressBar::DrawDark()
     Surface &dc = *m_dc;
     const int L = m_rcClient.left, W = m_rcClient.right - L, B = m_rcClient.bottom;
     FrameRectColor(m_rcClient, Dk(200), dc);
-    const int n = rnd(m_percent / 100.0 * (W - 5) + L);
+    const int n = platform::roundToInt32(m_percent / 100.0 * (W - 5) + L);
     Colour end = 0, start = LightenColor(Dk(100), 10);
     DrawGradient(end, start, 2, 2, n, B - 2, dc, true);
 }
@@ -339,7 +329,7 @@ void XP_ProgressBar::DrawHatched()
     Surface &dc = *m_dc;
     drawEdge(m_rcClient, kEdgeBump);
     const int L = m_rcClient.left, W = m_rcClient.right - L, B = m_rcClient.bottom;
-    m_rcBar = {2, 2, rnd(m_percent / 101.0 * W + L), B - 2};
+    m_rcBar = {2, 2, platform::roundToInt32(m_percent / 101.0 * W + L), B - 2};
     const int style = std::int16_t(std::uint16_t(m_brushStyle));
     dc.bkColour = Lc(140);
     // A style the platform does not know makes no brush: the bar stays
@@ -357,7 +347,7 @@ void XP_ProgressBar::DrawPicture()
     if (m_image.isNull())
         return;
     const int L = m_rcClient.left, W = m_rcClient.right - L, B = m_rcClient.bottom;
-    m_rcBar.right = rnd(m_percent / 101.0 * W + L);
+    m_rcBar.right = platform::roundToInt32(m_percent / 101.0 * W + L);
     // The picture tiles the bar from the surface's origin, as a pattern
     // brush does; the fill is the bar end wide, from column 2.
     const Rect fill = Rect{2, 2, 2 + m_rcBar.right, 2 + (B - 4)};
@@ -379,8 +369,8 @@ void XP_ProgressBar::DrawGlossy()
 {
     Surface &dc = *m_dc;
     const int L = m_rcClient.left, R = m_rcClient.right, W = R - L, B = m_rcClient.bottom;
-    m_rcBar.right = rnd(m_percent / 100.0 * (W - 4) + L);
-    const int h = rnd((B - 3) / 2.0);
+    m_rcBar.right = platform::roundToInt32(m_percent / 100.0 * (W - 4) + L);
+    const int h = platform::roundToInt32((B - 3) / 2.0);
     auto gradient = [&](Colour end, Colour start, int x, int y, int x2, int y2) {
         DrawGradient(end, start, x, y, x2, y2, dc, false);
     };
