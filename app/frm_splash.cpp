@@ -1,7 +1,7 @@
 #include "app/frm_splash.h"
 
-#include "app/progressbar/property_bag.h"
-#include "app/progressbar/xp_progressbar.h"
+#include "platform/controls/progressbar/property_bag.h"
+#include "platform/controls/progressbar/xp_progressbar.h"
 #include "editor/frm_main.h"
 #include "platform/numbers.h"
 

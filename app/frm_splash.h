@@ -3,7 +3,7 @@
 // window hidden (which runs the editor's whole start-up), then fills its
 // bar in about five seconds, shows the main window and goes away.
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The language step of a window the size of the main window (about sixty
 // texts): its texts saved into the reference file, then the chosen file
 // applied, as at every start.
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "platform/ini/settings_store.h"
 
 #include <benchmark/benchmark.h>

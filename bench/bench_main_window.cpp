@@ -2,7 +2,7 @@
 // copy, the stretch onto the canvas and the marquee) and the language step
 // (its texts saved into the reference file, then the chosen file applied).
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"
 

@@ -1,6 +1,7 @@
 # The windows and the widget stand-ins for the ActiveX controls: one library.
 set(VG_UI_SOURCES)
 include(platform/controls/sources.cmake)
+include(platform/lang/sources.cmake)
 include(editor/sources.cmake)
 include(app/sources.cmake)
 include(dialogs/sources.cmake)

@@ -1,7 +1,7 @@
 #include "dialogs/frm_ani.h"
 
-#include "app/frm_about.h"
-#include "app/modtrans.h"
+#include "dialogs/frm_about.h"
+#include "platform/lang/modtrans.h"
 #include "core/formats/ani_writer.h"
 #include "dialogs/common_dialogs.h"
 #include "editor/frm_main.h"

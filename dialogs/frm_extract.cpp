@@ -1,6 +1,6 @@
 #include "dialogs/frm_extract.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/blits.h"
 #include "editor/frm_main.h"
 #include "platform/controls/placed.h"

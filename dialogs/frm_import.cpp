@@ -1,6 +1,6 @@
 #include "dialogs/frm_import.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "dialogs/common_dialogs.h"
 #include "editor/frm_main.h"

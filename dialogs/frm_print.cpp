@@ -1,6 +1,6 @@
 #include "dialogs/frm_print.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/blits.h"
 #include "core/editor_state.h"
 #include "platform/numbers.h"

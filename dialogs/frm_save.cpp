@@ -1,6 +1,6 @@
 #include "dialogs/frm_save.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "platform/gdi/surface.h"
 #include "platform/numbers.h"

@@ -18,3 +18,7 @@ list(APPEND VG_UI_SOURCES
   dialogs/frm_ani.h
   dialogs/frm_ani.cpp
 )
+list(APPEND VG_UI_SOURCES
+  dialogs/frm_about.h
+  dialogs/frm_about.cpp
+)

@@ -1,6 +1,6 @@
 #include "editor/frm_main.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "editor/colour_model.h"
 
 #include <QApplication>

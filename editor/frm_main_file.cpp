@@ -3,7 +3,7 @@
 
 #include "editor/frm_main.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/formats/ico_reader.h"
 #include "core/recent_files.h"
 #include "dialogs/common_dialogs.h"

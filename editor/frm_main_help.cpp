@@ -3,8 +3,8 @@
 
 #include "editor/frm_main.h"
 
-#include "app/frm_about.h"
-#include "app/modtrans.h"
+#include "dialogs/frm_about.h"
+#include "platform/lang/modtrans.h"
 
 #include <QMenu>
 

@@ -2,7 +2,7 @@
 
 #include "editor/frm_main.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "platform/controls/button_plus.h"
 #include "platform/controls/frame_plus.h"
 #include "platform/ini/settings_store.h"

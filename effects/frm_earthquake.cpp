@@ -1,6 +1,6 @@
 #include "effects/frm_earthquake.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "core/transforms.h"
 #include "platform/numbers.h"

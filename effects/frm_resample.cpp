@@ -1,6 +1,6 @@
 #include "effects/frm_resample.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "editor/frm_main.h"
 #include "platform/controls/placed.h"

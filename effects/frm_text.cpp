@@ -1,6 +1,6 @@
 #include "effects/frm_text.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "platform/controls/placed.h"
 #include "platform/numbers.h"

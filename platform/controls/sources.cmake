@@ -12,3 +12,9 @@ list(APPEND VG_UI_SOURCES
   platform/controls/menu_painter.h
   platform/controls/menu_painter.cpp
 )
+list(APPEND VG_UI_SOURCES
+  platform/controls/progressbar/property_bag.h
+  platform/controls/progressbar/xp_progressbar.h
+  platform/controls/progressbar/xp_progressbar.cpp
+  platform/controls/progressbar/xp_progressbar_draw.cpp
+)

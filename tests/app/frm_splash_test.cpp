@@ -2,7 +2,7 @@
 // the bar its timer fills and the hand-over to the main window.
 
 #include "app/frm_splash.h"
-#include "app/progressbar/xp_progressbar.h"
+#include "platform/controls/progressbar/xp_progressbar.h"
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"
 

@@ -4,3 +4,4 @@ vg_add_qt_test(test_frm_extract dialogs/frm_extract_test.cpp dialogs/modal_helpe
 vg_add_qt_test(test_frm_ani dialogs/frm_ani_test.cpp dialogs/modal_helpers.h)
 vg_add_qt_test(test_frm_import dialogs/frm_import_test.cpp dialogs/modal_helpers.h)
 vg_add_qt_test(test_frm_print dialogs/frm_print_test.cpp dialogs/modal_helpers.h)
+vg_add_qt_test(test_frm_about dialogs/frm_about_test.cpp)

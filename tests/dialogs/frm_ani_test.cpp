@@ -1,8 +1,8 @@
 // The animated-cursor builder: collecting frames, the interval, writing
 // the animation, and the files and numbers it refuses.
 
-#include "app/frm_about.h"
-#include "app/modtrans.h"
+#include "dialogs/frm_about.h"
+#include "platform/lang/modtrans.h"
 #include "core/formats/ani_writer.h"
 #include "core/formats/ico_writer.h"
 #include "dialogs/frm_ani.h"

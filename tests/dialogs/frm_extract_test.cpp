@@ -2,7 +2,7 @@
 // the scroll range for files with many icons, and extracting one icon into
 // the picture.
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "core/formats/ico_writer.h"
 #include "dialogs/frm_extract.h"

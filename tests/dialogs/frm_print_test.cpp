@@ -5,7 +5,7 @@
 
 #include "dialogs/frm_print.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"

@@ -3,7 +3,7 @@
 
 #include "dialogs/frm_save.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "platform/ini/settings_store.h"
 #include "tests/dialogs/modal_helpers.h"

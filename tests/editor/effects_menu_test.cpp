@@ -2,7 +2,7 @@
 // copy, which work inside the selection and which on the whole picture,
 // the question boxes, and what each transform leaves in the picture.
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/rotation.h"
 #include "core/transforms.h"
 #include "editor/colour_model.h"

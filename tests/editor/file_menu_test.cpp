@@ -2,7 +2,7 @@
 // recent file, "Enregistrer sous..", a cursor saved under its own name, and
 // the file named on the command line.
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "core/formats/ico_writer.h"
 #include "core/recent_files.h"

@@ -1,7 +1,7 @@
 // The main window's language step: the reference file it writes and the
 // language file it applies.
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"
 

@@ -1,7 +1,7 @@
 // The main window's language menu and help menu.
 
-#include "app/frm_about.h"
-#include "app/modtrans.h"
+#include "dialogs/frm_about.h"
+#include "platform/lang/modtrans.h"
 #include "core/recent_files.h"
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"

@@ -4,7 +4,7 @@
 
 #include "editor/save_commands.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "core/formats/bmp_writer.h"
 #include "core/formats/ico_writer.h"

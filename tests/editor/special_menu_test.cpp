@@ -2,7 +2,7 @@
 // the picture, and the exports, which write a copy through the save
 // commands and leave the document's file state alone.
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "core/recent_files.h"
 #include "dialogs/frm_ani.h"

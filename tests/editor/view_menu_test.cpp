@@ -1,7 +1,7 @@
 // The view menu's check marks, the canvas zoom and its limits, the tool bar's
 // items, clicks and colour schemes, and the two menu looks.
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"

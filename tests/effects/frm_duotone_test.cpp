@@ -1,7 +1,7 @@
 // The colour-filter dialog: which colours the red tint keeps, the area it
 // works on, and what OK and Cancel leave in the document.
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "effects/frm_duotone.h"
 #include "platform/ini/settings_store.h"

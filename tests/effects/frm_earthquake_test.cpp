@@ -2,7 +2,7 @@
 // with and without a selection, the typed intensity, and what OK and
 // Cancel leave in the document.
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "effects/frm_earthquake.h"
 #include "platform/ini/settings_store.h"

@@ -2,7 +2,7 @@
 // typed positions and sizes give (also absurd ones), and what OK and Cancel
 // leave in the document, the selection and the undo copy.
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "editor/frm_main.h"
 #include "effects/frm_resample.h"

@@ -1,6 +1,6 @@
-#include "app/frm_about.h"
+#include "dialogs/frm_about.h"
 
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "platform/ini/settings_store.h"
 
 #include <QApplication>

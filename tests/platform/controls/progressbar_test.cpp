@@ -1,8 +1,8 @@
 // The progress bar: its saved settings, its value arithmetic, its off-screen
 // buffer and the pixels of its ten looks.
 
-#include "app/progressbar/property_bag.h"
-#include "app/progressbar/xp_progressbar.h"
+#include "platform/controls/progressbar/property_bag.h"
+#include "platform/controls/progressbar/xp_progressbar.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "app/modtrans.h"
+#include "platform/lang/modtrans.h"
 #include "platform/ini/settings_store.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // stand when a step runs; the XP looks move L right by 3 while they draw the
 // bar and take it back when they draw the frame.
 
-#include "app/progressbar/xp_progressbar.h"
+#include "platform/controls/progressbar/xp_progressbar.h"
 
 #include "platform/numbers.h"
 

@@ -2,7 +2,7 @@
 // colour and line primitives its looks are drawn with. The looks themselves
 // are in xp_progressbar_draw.cpp.
 
-#include "app/progressbar/xp_progressbar.h"
+#include "platform/controls/progressbar/xp_progressbar.h"
 
 #include "platform/numbers.h"
 

@@ -1,8 +1,8 @@
 // The about box: its texts in the language files, the memory figures and
 // the link, which leaves the program only as a web address.
 
-#include "app/frm_about.h"
-#include "app/modtrans.h"
+#include "dialogs/frm_about.h"
+#include "platform/lang/modtrans.h"
 #include "platform/ini/settings_store.h"
 #include "tests/dialogs/modal_helpers.h"
 

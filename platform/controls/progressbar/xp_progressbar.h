@@ -7,7 +7,7 @@
 // resolved through the control's system-colour table (the application's
 // palette unless a test injects another).
 
-#include "app/progressbar/property_bag.h"
+#include "platform/controls/progressbar/property_bag.h"
 #include "platform/colour.h"
 #include "platform/gdi/surface.h"
 

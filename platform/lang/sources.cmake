@@ -1,0 +1,4 @@
+list(APPEND VG_UI_SOURCES
+  platform/lang/modtrans.h
+  platform/lang/modtrans.cpp
+)

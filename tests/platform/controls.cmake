@@ -1,0 +1,1 @@
+vg_add_qt_test(test_progressbar platform/controls/progressbar_test.cpp)
