@@ -97,17 +97,17 @@ FrmSplash::FrmSplash(editor::frmMain &mainWindow, QWidget *parent)
     Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     Label1->raise();
 
-    bar = new XP_ProgressBar(this);
+    bar = new controls::XP_ProgressBar(this);
     bar->setObjectName(QStringLiteral("bar"));
     bar->setGeometry(248, 232, 217, 9);
     // The bar's saved settings; the others are its defaults.
-    PropertyBag settings;
+    controls::PropertyBag settings;
     QFont barFont(QStringLiteral("Arial"));
     barFont.setPointSizeF(8.25);
     settings.WriteProperty("Font", QVariant::fromValue(barFont));
     settings.WriteProperty("BrushStyle", 0, 4);
     settings.WriteProperty("Color", QVariant::fromValue<quint32>(0x00A85E33u));
-    settings.WriteProperty("Scrolling", XP_ProgressBar::Flat, 0);
+    settings.WriteProperty("Scrolling", controls::XP_ProgressBar::Flat, 0);
     bar->ReadProperties(settings);
 
     Timer1 = new QTimer(this);
@@ -122,10 +122,10 @@ FrmSplash::~FrmSplash() = default;
 
 void FrmSplash::Form_Load()
 {
-    m_texts = std::make_unique<FormTexts>(this);
-    m_texts->add(Label1, QStringLiteral("Label1"), -1, TextKind::Label);
-    m_texts->add(bar, QStringLiteral("bar"), -1, TextKind::ToolTip);
-    MODTrans::LanguageStep(*m_texts);
+    m_texts = std::make_unique<lang::FormTexts>(this);
+    m_texts->add(Label1, QStringLiteral("Label1"), -1, lang::TextKind::Label);
+    m_texts->add(bar, QStringLiteral("bar"), -1, lang::TextKind::ToolTip);
+    lang::MODTrans::LanguageStep(*m_texts);
     // The editor's whole start-up runs here, before the splash is seen.
     if (m_main && !m_main->isLoaded())
         m_main->Form_Load();

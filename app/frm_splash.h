@@ -16,10 +16,12 @@ class QTimer;
 namespace editor {
 class frmMain;
 }
+namespace controls {
+class XP_ProgressBar;
+}
 
 namespace app {
 
-class XP_ProgressBar;
 
 class FrmSplash : public QWidget {
     Q_OBJECT
@@ -41,17 +43,17 @@ public:
 
     QLabel *Image1 = nullptr;
     QLabel *Label1 = nullptr;
-    XP_ProgressBar *bar = nullptr;
+    controls::XP_ProgressBar *bar = nullptr;
     QTimer *Timer1 = nullptr;
 
-    FormTexts *formTexts() const { return m_texts.get(); }
+    lang::FormTexts *formTexts() const { return m_texts.get(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     QPointer<editor::frmMain> m_main;
-    std::unique_ptr<FormTexts> m_texts;
+    std::unique_ptr<lang::FormTexts> m_texts;
 };
 
 // Moves a window so that it stands in the middle of its screen's free area.

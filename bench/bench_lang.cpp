@@ -20,9 +20,9 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using app::FormTexts;
-using app::TextKind;
-namespace MODTrans = app::MODTrans;
+using lang::FormTexts;
+using lang::TextKind;
+namespace MODTrans = lang::MODTrans;
 
 namespace {
 
@@ -87,7 +87,7 @@ void writeTranslation(const QString &path, const MainLike &w)
 {
     std::optional<platform::IniFile> ini = platform::IniFile::open(path);
     ini->setValue(u"frmMain"_s, u"Form.Caption"_s, u"Icon Editor"_s);
-    for (const app::TranslatableItem &item : w.texts.items()) {
+    for (const lang::TranslatableItem &item : w.texts.items()) {
         if (!item.designCaption.isEmpty())
             ini->setValue(u"frmMain"_s, item.key("Caption"), u"EN "_s + item.designCaption);
         if (!item.designToolTip.isEmpty())

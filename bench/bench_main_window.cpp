@@ -37,13 +37,13 @@ void BM_LanguageStep(benchmark::State &state)
 {
     QTemporaryDir program, config;
     QDir(program.path()).mkdir("Lang");
-    app::MODTrans::SetProgramFolder(program.path());
+    lang::MODTrans::SetProgramFolder(program.path());
     platform::SettingsStore::useConfigHome(config.path());
     editor::frmMain w;
     w.Form_Load();
     for (auto _ : state)
-        app::MODTrans::LanguageStep(*w.formTexts());
-    app::MODTrans::SetProgramFolder({});
+        lang::MODTrans::LanguageStep(*w.formTexts());
+    lang::MODTrans::SetProgramFolder({});
 }
 BENCHMARK(BM_LanguageStep)->Unit(benchmark::kMillisecond);
 

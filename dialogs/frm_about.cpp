@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QUrl>
 
-namespace app {
+namespace dialogs {
 
 namespace {
 
@@ -213,13 +213,13 @@ QString frmAbout::AvailableText(std::uint32_t memoryLoad)
 void frmAbout::Form_Load()
 {
     if (!m_texts) {
-        m_texts = std::make_unique<FormTexts>(this);
+        m_texts = std::make_unique<lang::FormTexts>(this);
         m_texts->add(FramePlus1, QStringLiteral("FramePlus1"));
         for (QLabel *label : {Label5, Label4, Label7, Label1, lblTotMem, Label2, lblAvail, Label6, Label3})
-            m_texts->add(label, label->objectName(), -1, TextKind::Label);
+            m_texts->add(label, label->objectName(), -1, lang::TextKind::Label);
         m_texts->add(cmdOK, QStringLiteral("cmdOK"));
     }
-    MODTrans::LanguageStep(*m_texts);
+    lang::MODTrans::LanguageStep(*m_texts);
 
     // The figures come after the texts, so no language file replaces them.
     const auto status = g_memorySource ? g_memorySource() : platform::GlobalMemoryStatus();
@@ -262,4 +262,4 @@ void frmAbout::ShowModal(QWidget *owner)
     delete box.data();
 }
 
-} // namespace app
+} // namespace dialogs

@@ -21,9 +21,11 @@
 class QLabel;
 class QUrl;
 
-namespace app {
-
+namespace lang {
 class FormTexts;
+}
+
+namespace dialogs {
 
 // ---- Opening addresses and documents ----
 
@@ -87,7 +89,7 @@ public:
     QLabel *Label4 = nullptr;
     QLabel *Label7 = nullptr;
 
-    FormTexts *formTexts() const { return m_texts.get(); }
+    lang::FormTexts *formTexts() const { return m_texts.get(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -95,7 +97,7 @@ protected:
 private:
     void buildControls();
 
-    std::unique_ptr<FormTexts> m_texts;
+    std::unique_ptr<lang::FormTexts> m_texts;
 };
 
-} // namespace app
+} // namespace dialogs

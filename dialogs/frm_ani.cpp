@@ -108,12 +108,12 @@ void frmAni::Form_Load()
     m_loaded = true;
     lstFiles->clear();
     picPrev->resize(previewBoxSize);
-    app::FormTexts texts(this);
+    lang::FormTexts texts(this);
     for (QLabel *l : {Label1, Label2})
-        texts.add(l, l->objectName(), -1, app::TextKind::Label);
+        texts.add(l, l->objectName(), -1, lang::TextKind::Label);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdAdd, cmdDelete, cmdCreate, cmdCancel})
         texts.add(w, w->objectName());
-    app::MODTrans::LanguageStep(texts);
+    lang::MODTrans::LanguageStep(texts);
 }
 
 void frmAni::drvDrive_Change()
@@ -194,7 +194,7 @@ void frmAni::cmdCreate_Click()
     }
     const std::string_view author = core::formats::kAniAuthor;
     const auto bytes = core::formats::encodeAni(
-        frames, core::formats::aniDisplayRate(interval), core::formats::aniTitleText(app::WebAddress()),
+        frames, core::formats::aniDisplayRate(interval), core::formats::aniTitleText(dialogs::WebAddress()),
         std::span(reinterpret_cast<const std::uint8_t *>(author.data()), author.size()));
     if (!bytes) {
         QMessageBox::critical(this, title(), QString::fromUtf8("Animation trop volumineuse."), QMessageBox::Ok);

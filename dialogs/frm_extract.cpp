@@ -172,13 +172,13 @@ void frmExtract::Form_Load()
         return;
     m_loaded = true;
     Grid.SelRect = {};
-    app::FormTexts texts(this);
+    lang::FormTexts texts(this);
     for (QLabel *l : {Label1, Label2, Label4})
-        texts.add(l, l->objectName(), -1, app::TextKind::Label);
+        texts.add(l, l->objectName(), -1, lang::TextKind::Label);
     for (QWidget *w : std::initializer_list<QWidget *>{FramePlus1, FramePlus2, FramePlus3, cmdExtract, ButtonPlus1,
                                                        cmdCancel})
         texts.add(w, w->objectName());
-    app::MODTrans::LanguageStep(texts);
+    lang::MODTrans::LanguageStep(texts);
 }
 
 void frmExtract::drvDrive_Change()

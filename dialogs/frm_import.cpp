@@ -341,12 +341,12 @@ void frmImport::Form_Activate()
 void frmImport::languageStep()
 {
     ++m_languageSteps;
-    app::FormTexts texts(this);
+    lang::FormTexts texts(this);
     for (QLabel *l : {Label1, Label2, Label3, Label4, Label5, Label6})
-        texts.add(l, l->objectName(), -1, app::TextKind::Label);
+        texts.add(l, l->objectName(), -1, lang::TextKind::Label);
     texts.add(cmdSelect, "cmdSelect");
     texts.add(cmdImport, "cmdImport");
-    app::MODTrans::LanguageStep(texts);
+    lang::MODTrans::LanguageStep(texts);
 }
 
 void frmImport::cmdSelect_Click()

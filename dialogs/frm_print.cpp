@@ -224,15 +224,15 @@ void frmPrint::Form_Load()
     // one previewed.
     m_printer->setPageOrientation(QPageLayout::Portrait);
     cboStretch->setCurrentIndex(cboStretch->count() - 1);
-    app::FormTexts texts(this);
+    lang::FormTexts texts(this);
     texts.add(FramePlus2, "FramePlus2");
-    texts.add(Label1, "Label1", -1, app::TextKind::Label);
+    texts.add(Label1, "Label1", -1, lang::TextKind::Label);
     texts.add(optStyle[0], "optStyle", 0);
     texts.add(optStyle[1], "optStyle", 1);
     texts.add(cmdPrint, "cmdPrint");
     texts.add(cmdQuit, "cmdQuit");
     texts.add(FramePlus1, "FramePlus1");
-    app::MODTrans::LanguageStep(texts);
+    lang::MODTrans::LanguageStep(texts);
 }
 
 void frmPrint::optStyle_Click(int Index)

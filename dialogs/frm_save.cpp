@@ -141,15 +141,15 @@ void frmSave::Form_Load()
     cmbSaveAs->setCurrentIndex(1);
     cmbOptimize->setCurrentIndex(2);
 
-    m_texts = std::make_unique<app::FormTexts>(this);
-    m_texts->add(Label1, QStringLiteral("Label1"), -1, app::TextKind::Label);
+    m_texts = std::make_unique<lang::FormTexts>(this);
+    m_texts->add(Label1, QStringLiteral("Label1"), -1, lang::TextKind::Label);
     m_texts->add(Frame1, QStringLiteral("Frame1"));
     m_texts->add(Frame2, QStringLiteral("Frame2"));
-    m_texts->add(Label2, QStringLiteral("Label2"), -1, app::TextKind::Label);
-    m_texts->add(Label3, QStringLiteral("Label3"), -1, app::TextKind::Label);
+    m_texts->add(Label2, QStringLiteral("Label2"), -1, lang::TextKind::Label);
+    m_texts->add(Label3, QStringLiteral("Label3"), -1, lang::TextKind::Label);
     m_texts->add(cmdOK, QStringLiteral("cmdOK"));
     m_texts->add(cmdCancel, QStringLiteral("cmdCancel"));
-    app::MODTrans::LanguageStep(*m_texts);
+    lang::MODTrans::LanguageStep(*m_texts);
 }
 
 QString frmSave::captionFor(SaveKind kind)

@@ -18,7 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-namespace app {
+namespace lang {
 class FormTexts;
 }
 
@@ -91,7 +91,7 @@ private:
 
     SaveKind m_kind = SaveKind::Icon;
     bool m_kindSet = false;
-    std::unique_ptr<app::FormTexts> m_texts;
+    std::unique_ptr<lang::FormTexts> m_texts;
 };
 
 } // namespace dialogs

@@ -21,7 +21,7 @@
 class QAction;
 class QMenu;
 
-namespace app {
+namespace lang {
 class FormTexts;
 }
 
@@ -46,7 +46,7 @@ public:
     void Form_Load();
     bool isLoaded() const { return m_loaded; }
     // The window's translatable texts; declared by the load handler.
-    app::FormTexts *formTexts() const { return m_texts.get(); }
+    lang::FormTexts *formTexts() const { return m_texts.get(); }
 
     // Repaint, selection and undo primitives.
     void RePaint();
@@ -252,7 +252,7 @@ private:
     std::int16_t m_cursorHotY = 0;
 
     // The window's translatable texts, declared at load (frm_main_lang.cpp).
-    std::unique_ptr<app::FormTexts> m_texts;
+    std::unique_ptr<lang::FormTexts> m_texts;
     bool m_loaded = false;
     bool m_unloaded = false;
 };

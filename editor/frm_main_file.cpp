@@ -296,7 +296,7 @@ void openExample(frmMain *w, const char *folder, const dialogs::Filter &filter, 
                  const std::function<void(const QString &)> &open)
 {
     core::WriteRegString(core::kDirectoriesKey, core::kOpenDirValue,
-                         app::MODTrans::ProgramFolder() + QLatin1String(folder));
+                         lang::MODTrans::ProgramFolder() + QLatin1String(folder));
     if (w->QuerySaveChanges() == 255)
         return;
     const QString fileName = dialogs::ShowOpenDialog(w, filter, title);

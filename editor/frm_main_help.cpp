@@ -55,17 +55,17 @@ void frmMain::hlp_Click()
     // it reads "&Aide", the English one once a language file renamed it.
     const QString file = hlp->text() == u"&Aide" ? QStringLiteral("/Help/HlpFr.chm")
                                                  : QStringLiteral("/Help/HlpEn.chm");
-    app::OpenDocument(app::MODTrans::ProgramFolder() + file);
+    dialogs::OpenDocument(lang::MODTrans::ProgramFolder() + file);
 }
 
 void frmMain::mnuHelp_Click(int Index)
 {
     switch (Index) {
     case 0:
-        app::OpenWebAddress(app::WebAddress());
+        dialogs::OpenWebAddress(dialogs::WebAddress());
         break;
     case 1:
-        app::frmAbout::ShowModal(this);
+        dialogs::frmAbout::ShowModal(this);
         break;
     default:
         break;

@@ -25,7 +25,7 @@ std::pair<QString, int> designName(const QString &objectName)
     return {objectName, -1};
 }
 
-void declareMenu(app::FormTexts &texts, const QList<QAction *> &actions)
+void declareMenu(lang::FormTexts &texts, const QList<QAction *> &actions)
 {
     for (QAction *action : actions) {
         if (action->objectName().isEmpty())
@@ -47,17 +47,17 @@ void declareMenu(app::FormTexts &texts, const QList<QAction *> &actions)
 // alone, then the menus from left to right, submenus with their items.
 void frmMain::declareTexts()
 {
-    m_texts = std::make_unique<app::FormTexts>(this);
+    m_texts = std::make_unique<lang::FormTexts>(this);
     for (QWidget *w : client->findChildren<QWidget *>()) {
         if (w->objectName().isEmpty())
             continue;
         const auto [name, index] = designName(w->objectName());
         if (qobject_cast<controls::FramePlus *>(w) || qobject_cast<QAbstractButton *>(w))
-            m_texts->add(w, name, index, app::TextKind::Caption);
+            m_texts->add(w, name, index, lang::TextKind::Caption);
         else if (auto *label = qobject_cast<QLabel *>(w); label && label->pixmap().isNull())
-            m_texts->add(w, name, index, app::TextKind::Label);
+            m_texts->add(w, name, index, lang::TextKind::Label);
         else if (!w->toolTip().isEmpty())
-            m_texts->add(w, name, index, app::TextKind::ToolTip);
+            m_texts->add(w, name, index, lang::TextKind::ToolTip);
     }
     declareMenu(*m_texts, menuBar()->actions());
 }
@@ -66,7 +66,7 @@ void frmMain::languageStep()
 {
     if (!m_texts)
         declareTexts();
-    app::MODTrans::LanguageStep(*m_texts);
+    lang::MODTrans::LanguageStep(*m_texts);
 }
 
 // The language menu lists the files of the Lang folder, sorted by name
@@ -101,7 +101,7 @@ QString menuCaption(QString fileName)
 // nothing.
 void frmMain::LoadLanguageMenu()
 {
-    const QStringList files = languageFiles(app::MODTrans::ProgramFolder() + QStringLiteral("/Lang"));
+    const QStringList files = languageFiles(lang::MODTrans::ProgramFolder() + QStringLiteral("/Lang"));
     for (int i = 0; i < files.size(); ++i) {
         if (std::size_t(i) >= MNlangueChoice.size()) {
             auto *action = new QAction(this);
@@ -129,12 +129,12 @@ void frmMain::MNlangueChoice_Click(int Index)
     // The first item before any file was listed names no file.
     if (fileName.isEmpty())
         return;
-    app::MODTrans::LangFile = app::MODTrans::ProgramFolder() + QStringLiteral("/Lang/") + fileName;
+    lang::MODTrans::LangFile = lang::MODTrans::ProgramFolder() + QStringLiteral("/Lang/") + fileName;
     platform::SettingsStore().setString(QStringLiteral("FILES"), QStringLiteral("LNG"),
-                                        app::MODTrans::LangFile);
+                                        lang::MODTrans::LangFile);
     if (!m_texts)
         declareTexts();
-    app::MODTrans::LoadFormTexts(*m_texts, app::MODTrans::LangFile);
+    lang::MODTrans::LoadFormTexts(*m_texts, lang::MODTrans::LangFile);
     // The texts just applied overwrote the file names of these items.
     LoadLanguageMenu();
     UpdateRecentMenu();

@@ -36,12 +36,12 @@ frmDuoTone::frmDuoTone(QWidget *owner)
 
 void frmDuoTone::languageStep()
 {
-    app::FormTexts texts(this);
+    lang::FormTexts texts(this);
     for (QLabel *l : {Label1, Label2, Label3})
-        texts.add(l, l->objectName(), -1, app::TextKind::Label);
+        texts.add(l, l->objectName(), -1, lang::TextKind::Label);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdColor, cmdOK, cmdCancel})
         texts.add(w, w->objectName());
-    app::MODTrans::LanguageStep(texts);
+    lang::MODTrans::LanguageStep(texts);
 }
 
 void frmDuoTone::afterLoad()

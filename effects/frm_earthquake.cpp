@@ -174,12 +174,12 @@ frmEarthQuake::frmEarthQuake(QWidget *owner)
 
 void frmEarthQuake::languageStep()
 {
-    app::FormTexts texts(this);
+    lang::FormTexts texts(this);
     for (QLabel *l : {Label1, Label2, Label5})
-        texts.add(l, l->objectName(), -1, app::TextKind::Label);
+        texts.add(l, l->objectName(), -1, lang::TextKind::Label);
     for (QWidget *w : std::initializer_list<QWidget *>{chkEnds, cmdOK, cmdCancel})
         texts.add(w, w->objectName());
-    app::MODTrans::LanguageStep(texts);
+    lang::MODTrans::LanguageStep(texts);
 }
 
 void frmEarthQuake::ReDrawQuake()

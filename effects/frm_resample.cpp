@@ -143,12 +143,12 @@ void frmResample::Form_Load()
 
 void frmResample::languageStep()
 {
-    app::FormTexts texts(this);
+    lang::FormTexts texts(this);
     for (QLabel *l : {Label1, Label2, Label3, Label4, Label5, Label6})
-        texts.add(l, l->objectName(), -1, app::TextKind::Label);
+        texts.add(l, l->objectName(), -1, lang::TextKind::Label);
     for (QWidget *w : std::initializer_list<QWidget *>{FramePlus1, FramePlus2, cmdOK, cmdCancel})
         texts.add(w, w->objectName());
-    app::MODTrans::LanguageStep(texts);
+    lang::MODTrans::LanguageStep(texts);
 }
 
 void frmResample::ReDrawResample()

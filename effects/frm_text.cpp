@@ -234,13 +234,13 @@ void frmText::loadFonts(const QStringList &families)
 
 void frmText::languageStep()
 {
-    app::FormTexts texts(this);
+    lang::FormTexts texts(this);
     for (QLabel *l : {Label1, Label2, Label3, Label4, Label5})
-        texts.add(l, l->objectName(), -1, app::TextKind::Label);
+        texts.add(l, l->objectName(), -1, lang::TextKind::Label);
     for (QWidget *w : std::initializer_list<QWidget *>{Frame1, Frame2, Frame3, Frame4, chkBold, chkItalic,
                                                        chkUnderlined, chkStrikeThrough, cmdapply, cmdCancel})
         texts.add(w, w->objectName());
-    app::MODTrans::LanguageStep(texts);
+    lang::MODTrans::LanguageStep(texts);
 }
 
 TextFont frmText::fontChoice() const

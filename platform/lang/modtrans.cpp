@@ -12,7 +12,7 @@
 #include <QVariant>
 #include <QWidget>
 
-namespace app {
+namespace lang {
 namespace {
 
 QString g_programFolder;
@@ -218,4 +218,4 @@ void LanguageStep(FormTexts &frm)
 }
 
 } // namespace MODTrans
-} // namespace app
+} // namespace lang

@@ -30,7 +30,7 @@ class QMenu;
 class QObject;
 class QWidget;
 
-namespace app {
+namespace lang {
 
 enum class TextKind {
     Caption,  // a button, check or option box, frame: caption and tool tip
@@ -109,4 +109,4 @@ void LoadFormTexts(FormTexts &frm, const QString &file);
 void LanguageStep(FormTexts &frm);
 
 } // namespace MODTrans
-} // namespace app
+} // namespace lang

@@ -47,7 +47,7 @@ private slots:
         m_program = std::make_unique<QTemporaryDir>();
         m_config = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir(m_program->path()).mkdir("Lang"));
-        app::MODTrans::SetProgramFolder(m_program->path());
+        lang::MODTrans::SetProgramFolder(m_program->path());
         platform::SettingsStore::useConfigHome(m_config->path());
         m_main = std::make_unique<frmMain>();
     }
@@ -56,7 +56,7 @@ private slots:
         if (m_splash)
             delete m_splash.data();
         m_main.reset();
-        app::MODTrans::SetProgramFolder({});
+        lang::MODTrans::SetProgramFolder({});
     }
 
     void design()
@@ -67,7 +67,7 @@ private slots:
         QVERIFY(m_splash->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(m_splash->bar->geometry(), QRect(248, 232, 217, 9));
         QCOMPARE(m_splash->bar->Color(), platform::Colour(0x00A85E33));
-        QCOMPARE(m_splash->bar->Scrolling(), int(app::XP_ProgressBar::Flat));
+        QCOMPARE(m_splash->bar->Scrolling(), int(controls::XP_ProgressBar::Flat));
         QCOMPARE(m_splash->bar->BrushStyle(), 0);
         QCOMPARE(m_splash->bar->Max(), 100);
         QCOMPARE(m_splash->bar->Min(), 0);
@@ -113,7 +113,7 @@ private slots:
         platform::SettingsStore().setString("FILES", "LNG", chosen);
         start();
         QCOMPARE(m_splash->Label1->text(), year);
-        QCOMPARE(app::MODTrans::LangFile, chosen);
+        QCOMPARE(lang::MODTrans::LangFile, chosen);
         // The reference file keeps the design text.
         QVERIFY(readAll(reference()).contains("\r\nLabel1.Caption=2008\r\n"));
     }
@@ -144,7 +144,7 @@ private slots:
         QFETCH(bool, handedOver);
         start();
         m_splash->show();
-        app::XP_ProgressBar *bar = m_splash->bar;
+        controls::XP_ProgressBar *bar = m_splash->bar;
         for (int i = 0; i < ticks; ++i)
             m_splash->Timer1_Timer();
         QCOMPARE(bar->Value(), value);

@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <QtTest>
 
-using app::frmAbout;
+using dialogs::frmAbout;
 
 namespace {
 
@@ -40,10 +40,10 @@ private slots:
         m_program = std::make_unique<QTemporaryDir>();
         m_config = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir(m_program->path()).mkdir("Lang"));
-        app::MODTrans::SetProgramFolder(m_program->path());
+        lang::MODTrans::SetProgramFolder(m_program->path());
         platform::SettingsStore::useConfigHome(m_config->path());
         m_opened.clear();
-        app::SetUrlOpener([this](const QUrl &url) {
+        dialogs::SetUrlOpener([this](const QUrl &url) {
             m_opened << url;
             return true;
         });
@@ -51,8 +51,8 @@ private slots:
     }
     void cleanup()
     {
-        app::MODTrans::SetProgramFolder({});
-        app::SetUrlOpener({});
+        lang::MODTrans::SetProgramFolder({});
+        dialogs::SetUrlOpener({});
         frmAbout::SetMemorySource({});
     }
 
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(box.Label2->text(), QString("Ram Libre :"));
         QCOMPARE(box.lblTotMem->text(), QString("512 Mb"));
         QCOMPARE(box.lblAvail->text(), QString("63%"));
-        QCOMPARE(app::MODTrans::LangFile, english);
+        QCOMPARE(lang::MODTrans::LangFile, english);
         // The reference file keeps the French texts.
         QVERIFY(readAll(reference()).contains("Form.Caption= A propos de Velqor Glyphsmith 2.4\r\n"));
     }
@@ -153,7 +153,7 @@ private slots:
         QTest::addColumn<QString>("translated"); // Label6.Caption, "<none>" when absent
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("opened");     // "" when nothing is opened
-        const QString def = QString::fromLatin1(app::kDefaultWebAddress);
+        const QString def = QString::fromLatin1(dialogs::kDefaultWebAddress);
         QTest::newRow("default") << "<none>" << "<none>" << def << def;
         QTest::newRow("own setting") << "http://mine.example/x" << "<none>" << "http://mine.example/x"
                                      << "http://mine.example/x";

@@ -76,7 +76,7 @@ private slots:
         QVERIFY(m_home.isValid());
         platform::SettingsStore::useConfigHome(m_home.filePath("config"));
         QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
-        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+        lang::MODTrans::SetProgramFolder(m_home.filePath("prog"));
         QVERIFY(QDir(m_home.path()).mkpath("cursors"));
         QVERIFY(writeBytes(file("black.cur"), qbytes(cursorBytes(platform::kBlack))));
         QVERIFY(writeBytes(file("RED.CUR"), qbytes(cursorBytes(platform::rgb(255, 0, 0)))));
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(dlg.Label1->text(), QString("Interval entre les icons :"));
         QCOMPARE(dlg.Label2->text(), QString("msecs."));
         QCOMPARE(dlg.cmdCreate->text(), QString::fromUtf8("Créer ANI"));
-        QVERIFY(readAll(app::MODTrans::ReferenceFile()).contains("[frmAni]"));
+        QVERIFY(readAll(lang::MODTrans::ReferenceFile()).contains("[frmAni]"));
     }
 
     // Only cursor files are listed, whatever the case of their names; the
@@ -192,7 +192,7 @@ private slots:
         const QByteArray written = readAll(m_home.filePath("out.ani"));
         const std::string_view author = core::formats::kAniAuthor;
         const auto want = core::formats::encodeAni(expected, std::uint32_t(rate),
-                                                   core::formats::aniTitleText(app::WebAddress()),
+                                                   core::formats::aniTitleText(dialogs::WebAddress()),
                                                    Bytes(author.begin(), author.end()));
         QVERIFY(want);
         QCOMPARE(written, qbytes(*want));

@@ -125,7 +125,7 @@ private slots:
         QVERIFY(m_home.isValid());
         platform::SettingsStore::useConfigHome(m_home.filePath("config"));
         QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
-        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+        lang::MODTrans::SetProgramFolder(m_home.filePath("prog"));
         QVERIFY(QDir(m_home.path()).mkpath("files"));
         QFile text(m_home.filePath("files/notes.txt"));
         QVERIFY(text.open(QIODevice::WriteOnly));
@@ -412,7 +412,7 @@ private slots:
         QCOMPARE(dlg.cmdExtract->text(), QString("&Extraire"));
         QVERIFY(dlg.Label4->text().contains("Important :" + QString(73, ' ') + "Si vous"));
         // The texts went into the reference language file.
-        QFile ref(app::MODTrans::ReferenceFile());
+        QFile ref(lang::MODTrans::ReferenceFile());
         QVERIFY(ref.open(QIODevice::ReadOnly));
         const QByteArray all = ref.readAll();
         QVERIFY(all.contains("[frmExtract]"));

@@ -186,7 +186,7 @@ private slots:
         platform::SettingsStore::useConfigHome(m_home.filePath("config"));
         QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
         QVERIFY(QDir(m_home.path()).mkpath("pictures"));
-        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+        lang::MODTrans::SetProgramFolder(m_home.filePath("prog"));
 
         const QImage quarters = gridImage(kQuarters, 16);
         write("quarters.bmp", encoded(quarters, "BMP"));
@@ -347,7 +347,7 @@ private slots:
     void entryPoint()
     {
         QFETCH(QString, file);
-        QFile::remove(app::MODTrans::ReferenceFile());
+        QFile::remove(lang::MODTrans::ReferenceFile());
         ModalScript script;
         script.fileDialog(file.isEmpty() ? QString() : path(file));
         int steps = -1;
@@ -372,13 +372,13 @@ private slots:
         QVERIFY(script.done());
         if (file.isEmpty()) {
             QVERIFY(documentIsAll(kColours.at('K')));
-            QVERIFY(!QFile::exists(app::MODTrans::ReferenceFile()));
+            QVERIFY(!QFile::exists(lang::MODTrans::ReferenceFile()));
             return;
         }
         QCOMPARE(steps, 1);
         QCOMPARE(caption, QString::fromUtf8(frmImport::kDesignCaption));
         QCOMPARE(documentBlocks(0), (QStringList{"RRGG", "RRGG", "BBYY", "BBYY"}));
-        QCOMPARE(app::MODTrans::ReadIniValue(app::MODTrans::ReferenceFile(), "frmImport", "cmdImport.Caption", "?"),
+        QCOMPARE(lang::MODTrans::ReadIniValue(lang::MODTrans::ReferenceFile(), "frmImport", "cmdImport.Caption", "?"),
                  QString("&Importer"));
     }
 

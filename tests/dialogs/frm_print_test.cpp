@@ -73,7 +73,7 @@ private slots:
         QVERIFY(m_home.isValid());
         platform::SettingsStore::useConfigHome(m_home.filePath("config"));
         QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
-        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+        lang::MODTrans::SetProgramFolder(m_home.filePath("prog"));
     }
     void init()
     {
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(dlg.picPaper->geometry(), QRect(56, 2, 344, 468));
         QCOMPARE(printer->pageLayout().orientation(), QPageLayout::Portrait);
         checkSheet(dlg);
-        QCOMPARE(app::MODTrans::ReadIniValue(app::MODTrans::ReferenceFile(), "frmPrint", "optStyle(1).Caption", "?"),
+        QCOMPARE(lang::MODTrans::ReadIniValue(lang::MODTrans::ReferenceFile(), "frmPrint", "optStyle(1).Caption", "?"),
                  QString("Paysage"));
     }
 

@@ -79,7 +79,7 @@ private slots:
         QVERIFY(m_home.isValid());
         platform::SettingsStore::useConfigHome(m_home.filePath("config"));
         QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
-        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+        lang::MODTrans::SetProgramFolder(m_home.filePath("prog"));
     }
     void init()
     {
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(dlg.txtHotY->text(), QString("0"));
         QCOMPARE(dlg.windowTitle(), QString("Save Icon"));
         // The texts went into the reference language file.
-        QVERIFY(QFileInfo::exists(app::MODTrans::ReferenceFile()));
+        QVERIFY(QFileInfo::exists(lang::MODTrans::ReferenceFile()));
     }
 
     void paletteListEnabledOnlyAt8BitsForIconsAndCursors_data()

@@ -129,11 +129,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_program.isValid() && m_config.isValid());
-        app::MODTrans::SetProgramFolder(m_program.path());
+        lang::MODTrans::SetProgramFolder(m_program.path());
         platform::SettingsStore::useConfigHome(m_config.path());
         QDir(m_program.path()).mkpath("Lang");
     }
-    void cleanupTestCase() { app::MODTrans::SetProgramFolder({}); }
+    void cleanupTestCase() { lang::MODTrans::SetProgramFolder({}); }
 
     void init()
     {

@@ -42,7 +42,7 @@ private slots:
         QVERIFY(m_home.isValid());
         platform::SettingsStore::useConfigHome(m_home.filePath("config"));
         QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
-        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+        lang::MODTrans::SetProgramFolder(m_home.filePath("prog"));
     }
     void init()
     {
@@ -183,7 +183,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, allFiles);
         QFETCH(QString, folder);
-        const QString prog = app::MODTrans::ProgramFolder();
+        const QString prog = lang::MODTrans::ProgramFolder();
         QVERIFY(QDir(prog).mkpath("icon") && QDir(prog).mkpath("curseur"));
         QVERIFY(QDir(m_files.path()).mkpath("remembered"));
         const QString remembered = m_files.filePath("remembered") + "/";

@@ -31,10 +31,10 @@ private slots:
         m_program = std::make_unique<QTemporaryDir>();
         m_config = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir(m_program->path()).mkdir("Lang"));
-        app::MODTrans::SetProgramFolder(m_program->path());
+        lang::MODTrans::SetProgramFolder(m_program->path());
         platform::SettingsStore::useConfigHome(m_config->path());
     }
-    void cleanup() { app::MODTrans::SetProgramFolder({}); }
+    void cleanup() { lang::MODTrans::SetProgramFolder({}); }
 
     void referenceFileHoldsTheDesignTexts()
     {

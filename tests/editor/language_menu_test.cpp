@@ -68,22 +68,22 @@ private slots:
         m_config = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir(m_program->path()).mkdir("Lang"));
         QVERIFY(QDir(m_program->path()).mkdir("Help"));
-        app::MODTrans::SetProgramFolder(m_program->path());
+        lang::MODTrans::SetProgramFolder(m_program->path());
         platform::SettingsStore::useConfigHome(m_config->path());
         m_opened.clear();
-        app::SetUrlOpener([this](const QUrl &url) {
+        dialogs::SetUrlOpener([this](const QUrl &url) {
             m_opened << url;
             return true;
         });
-        app::frmAbout::SetMemorySource([] { return platform::MemoryStatus{10, 1ull << 30, 0}; });
+        dialogs::frmAbout::SetMemorySource([] { return platform::MemoryStatus{10, 1ull << 30, 0}; });
         m_cwd = QDir::currentPath();
     }
     void cleanup()
     {
         QDir::setCurrent(m_cwd);
-        app::MODTrans::SetProgramFolder({});
-        app::SetUrlOpener({});
-        app::frmAbout::SetMemorySource({});
+        lang::MODTrans::SetProgramFolder({});
+        dialogs::SetUrlOpener({});
+        dialogs::frmAbout::SetMemorySource({});
     }
 
     // Files to create in Lang ("name/" makes a folder); the reference file
@@ -162,7 +162,7 @@ private slots:
 
         w.MNlangueChoice[0]->trigger();
         QCOMPARE(platform::SettingsStore().getString("FILES", "LNG"), m_program->path() + "/Lang/English.lng");
-        QCOMPARE(app::MODTrans::LangFile, m_program->path() + "/Lang/English.lng");
+        QCOMPARE(lang::MODTrans::LangFile, m_program->path() + "/Lang/English.lng");
         QCOMPARE(w.windowTitle(), QString("Icon Editor"));
         QCOMPARE(w.mnuFile[0]->text(), QString("&New"));
         QCOMPARE(w.mnuLng->title(), QString("&Language"));
@@ -188,11 +188,11 @@ private slots:
         QVERIFY(writeFile(m_program->filePath("Lang/English.lng"), "[frmAbout]\r\nForm.Caption=About\r\n"));
         frmMain w;
         w.Form_Load();
-        app::frmAbout before(&w);
+        dialogs::frmAbout before(&w);
         before.Form_Load();
         w.MNlangueChoice[0]->trigger();
-        QCOMPARE(before.windowTitle(), QString(app::frmAbout::kDesignCaption).trimmed());
-        app::frmAbout after(&w);
+        QCOMPARE(before.windowTitle(), QString(dialogs::frmAbout::kDesignCaption).trimmed());
+        dialogs::frmAbout after(&w);
         after.Form_Load();
         QCOMPARE(after.windowTitle(), QString("About"));
     }
@@ -295,7 +295,7 @@ private slots:
     {
         QTest::addColumn<QString>("stored"); // "<none>" when missing
         QTest::addColumn<QString>("opened");
-        const QString def = QString::fromLatin1(app::kDefaultWebAddress);
+        const QString def = QString::fromLatin1(dialogs::kDefaultWebAddress);
         QTest::newRow("default") << "<none>" << def;
         QTest::newRow("own https") << "https://ours.example/" << "https://ours.example/";
         QTest::newRow("own http") << "http://ours.example/page?x=1" << "http://ours.example/page?x=1";
@@ -325,7 +325,7 @@ private slots:
         QWidget *owner = nullptr;
         QString total;
         script.then([&](QWidget *modal) {
-            auto *box = qobject_cast<app::frmAbout *>(modal);
+            auto *box = qobject_cast<dialogs::frmAbout *>(modal);
             if (!box)
                 return false;
             owner = box->parentWidget();
@@ -337,7 +337,7 @@ private slots:
         QVERIFY(script.done());
         QCOMPARE(owner, &w);
         QCOMPARE(total, QString("1024 Mb"));
-        QVERIFY(w.findChildren<app::frmAbout *>().isEmpty());
+        QVERIFY(w.findChildren<dialogs::frmAbout *>().isEmpty());
     }
 
 private:

@@ -28,7 +28,7 @@ private slots:
         platform::SettingsStore::useConfigHome(m_home.filePath("config"));
         QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
         QVERIFY(QDir(m_home.path()).mkpath("out"));
-        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+        lang::MODTrans::SetProgramFolder(m_home.filePath("prog"));
     }
     void init()
     {
@@ -75,7 +75,7 @@ private slots:
             QVERIFY(a->shortcut().isEmpty());
         }
         // The items take part in the language file.
-        QFile ref(app::MODTrans::ReferenceFile());
+        QFile ref(lang::MODTrans::ReferenceFile());
         QVERIFY(ref.open(QIODevice::ReadOnly));
         const QByteArray all = ref.readAll();
         QVERIFY(all.contains("mnuspecial(7).Caption=Exporter image"));

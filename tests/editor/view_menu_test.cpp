@@ -75,9 +75,9 @@ private slots:
         QVERIFY(m_home.isValid());
         platform::SettingsStore::useConfigHome(m_home.filePath("config"));
         QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
-        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+        lang::MODTrans::SetProgramFolder(m_home.filePath("prog"));
     }
-    void cleanupTestCase() { app::MODTrans::SetProgramFolder({}); }
+    void cleanupTestCase() { lang::MODTrans::SetProgramFolder({}); }
     void init()
     {
         m_window = std::make_unique<frmMain>();

@@ -81,11 +81,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_program.isValid() && m_config.isValid());
-        app::MODTrans::SetProgramFolder(m_program.path());
+        lang::MODTrans::SetProgramFolder(m_program.path());
         platform::SettingsStore::useConfigHome(m_config.path());
         QDir(m_program.path()).mkpath("Lang");
     }
-    void cleanupTestCase() { app::MODTrans::SetProgramFolder({}); }
+    void cleanupTestCase() { lang::MODTrans::SetProgramFolder({}); }
 
     void init()
     {
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(dlg->Label3->text(), QString("Nocturne color:"));
         QCOMPARE(dlg->cmdColor->text(), QString("..."));
         QCOMPARE(dlg->focusWidget(), static_cast<QWidget *>(dlg->cmdOK));
-        QCOMPARE(app::MODTrans::ReadIniValue(app::MODTrans::ReferenceFile(), "frmDuoTone", "Label3.Caption", "?"),
+        QCOMPARE(lang::MODTrans::ReadIniValue(lang::MODTrans::ReferenceFile(), "frmDuoTone", "Label3.Caption", "?"),
                  QString("Nocturne color:"));
     }
 

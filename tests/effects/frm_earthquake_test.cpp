@@ -71,11 +71,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_program.isValid() && m_config.isValid());
-        app::MODTrans::SetProgramFolder(m_program.path());
+        lang::MODTrans::SetProgramFolder(m_program.path());
         platform::SettingsStore::useConfigHome(m_config.path());
         QDir(m_program.path()).mkpath("Lang");
     }
-    void cleanupTestCase() { app::MODTrans::SetProgramFolder({}); }
+    void cleanupTestCase() { lang::MODTrans::SetProgramFolder({}); }
 
     void init()
     {
@@ -116,12 +116,12 @@ private slots:
         QCOMPARE(dlg->cmdCancel->text(), QString("&Annuler"));
         QCOMPARE(dlg->picOrg->size(), QSize(40, 38));
         QCOMPARE(dlg->picSample->size(), QSize(40, 38));
-        const QString reference = app::MODTrans::ReferenceFile();
-        QCOMPARE(app::MODTrans::ReadIniValue(reference, "frmEarthQuake", "Form.Caption", "?"),
+        const QString reference = lang::MODTrans::ReferenceFile();
+        QCOMPARE(lang::MODTrans::ReadIniValue(reference, "frmEarthQuake", "Form.Caption", "?"),
                  QString("Velqor Glyphsmith 2.4 - Tirage"));
-        QCOMPARE(app::MODTrans::ReadIniValue(reference, "frmEarthQuake", "chkEnds.Caption", "?"),
+        QCOMPARE(lang::MODTrans::ReadIniValue(reference, "frmEarthQuake", "chkEnds.Caption", "?"),
                  QString::fromUtf8("Aperçu"));
-        QCOMPARE(app::MODTrans::ReadIniValue(reference, "frmEarthQuake", "Label5.Caption", "?"),
+        QCOMPARE(lang::MODTrans::ReadIniValue(reference, "frmEarthQuake", "Label5.Caption", "?"),
                  QString::fromUtf8("Intensité:"));
     }
 

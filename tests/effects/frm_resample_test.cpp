@@ -156,9 +156,9 @@ private slots:
         QVERIFY(m_home.isValid());
         platform::SettingsStore::useConfigHome(m_home.filePath("config"));
         QVERIFY(QDir(m_home.path()).mkpath("prog/Lang"));
-        app::MODTrans::SetProgramFolder(m_home.filePath("prog"));
+        lang::MODTrans::SetProgramFolder(m_home.filePath("prog"));
     }
-    void cleanupTestCase() { app::MODTrans::SetProgramFolder({}); }
+    void cleanupTestCase() { lang::MODTrans::SetProgramFolder({}); }
 
     void init()
     {
@@ -203,7 +203,7 @@ private slots:
         // From the first preview on, the picture's own stretches average.
         QCOMPARE(core::state().Document.hDC.stretchMode, StretchMode::Halftone);
         // Its texts went into the reference language file.
-        QFile ref(app::MODTrans::ReferenceFile());
+        QFile ref(lang::MODTrans::ReferenceFile());
         QVERIFY(ref.open(QIODevice::ReadOnly));
         QVERIFY(ref.readAll().contains("[frmResample]"));
     }

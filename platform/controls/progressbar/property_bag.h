@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace app {
+namespace controls {
 
 class PropertyBag {
 public:
@@ -44,4 +44,4 @@ private:
     std::vector<std::pair<QString, QVariant>> m_values;
 };
 
-} // namespace app
+} // namespace controls

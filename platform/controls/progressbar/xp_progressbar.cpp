@@ -14,7 +14,7 @@
 #include <climits>
 #include <cmath>
 
-namespace app {
+namespace controls {
 
 using platform::Colour;
 using platform::gdi::Rect;
@@ -360,4 +360,4 @@ void XP_ProgressBar::DestroyBuffer()
     m_memH = 0;
 }
 
-} // namespace app
+} // namespace controls

@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace controls {
 
 class XP_ProgressBar : public QWidget {
     Q_OBJECT
@@ -187,4 +187,4 @@ private:
     int m_blockGap = 0;
 };
 
-} // namespace app
+} // namespace controls

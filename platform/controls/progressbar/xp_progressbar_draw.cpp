@@ -13,7 +13,7 @@
 #include <climits>
 #include <cmath>
 
-namespace app {
+namespace controls {
 
 using platform::Colour;
 using platform::gdi::Rect;
@@ -383,4 +383,4 @@ void XP_ProgressBar::DrawGlossy()
     DrawXPFrame();
 }
 
-} // namespace app
+} // namespace controls

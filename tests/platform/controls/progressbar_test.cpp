@@ -9,8 +9,8 @@
 
 #include <memory>
 
-using app::PropertyBag;
-using app::XP_ProgressBar;
+using controls::PropertyBag;
+using controls::XP_ProgressBar;
 using platform::Colour;
 using platform::gdi::getPixel;
 

@@ -16,9 +16,9 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using app::FormTexts;
-using app::TextKind;
-namespace MODTrans = app::MODTrans;
+using lang::FormTexts;
+using lang::TextKind;
+namespace MODTrans = lang::MODTrans;
 
 namespace {
 
