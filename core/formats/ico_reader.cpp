@@ -73,6 +73,9 @@ ImageCheck checkImage(std::span<const std::uint8_t> file, std::uint32_t offset, 
     // A table longer than the depth needs is read past: its extra entries
     // are skipped, and the check below keeps it inside the file.
     tableAt = std::uint64_t(offset) + kInfoBytes;
+    // At 24 bits biClrUsed tells whether a table sits before the pixels:
+    // earlier versions of the editor wrote one entry there (biClrUsed = 1),
+    // now none is written.
     tableEntries = clrUsed != 0 ? clrUsed : (depth < 24 ? (1u << depth) : 0u);
     colourAt = tableAt + 4ull * tableEntries;
     if (colourAt + imageBytes(depth) + kMaskBytes > file.size())

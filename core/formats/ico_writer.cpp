@@ -12,6 +12,8 @@ namespace {
 constexpr int kSide = 32;
 constexpr std::uint32_t kWhitePixel = 0x00FFFFFFu;
 
+// Every per-depth number of the file. At 24 bits the colours are direct
+// and no table is written (biClrUsed = 0): the pixels follow the header.
 struct DepthLayout {
     int bitCount;
     std::uint8_t colorCount;
@@ -27,7 +29,7 @@ constexpr DepthLayout layoutOf(int bitCount)
     case 1: return {1, 0, 128, 0, 8, 128};
     case 4: return {4, 16, 512 + 128, 0, 64, 512};
     case 8: return {8, 0, 1024 + 128, 256, 1024, 1024};
-    case 24: return {24, 0, 3072 + 128, 1, 4, 3072};
+    case 24: return {24, 0, 3072 + 128, 0, 0, 3072};
     default: return {0, 0, 0, 0, 0, 0};
     }
 }
@@ -130,9 +132,9 @@ std::vector<std::uint8_t> encodeIcon(const Surface &hdc, int BitCount, std::uint
     const std::span<std::uint8_t> image(table + layout.tableBytes, layout.imageBytes);
     const std::span<std::uint8_t, 128> mask(out.data() + total - kMaskBytes, kMaskBytes);
     if (BitCount == 24) {
-        // One table entry although the colours are direct: biClrUsed = 1
-        // announces it and readers skip these four bytes.
-        std::fill(table, table + 4, std::uint8_t(0x20));
+        // No colour table at all, not even the one entry the layout would
+        // allow with biClrUsed = 1: Qt's, Pillow's and netpbm's icon readers
+        // take the pixels straight after the header whatever biClrUsed says.
         writeBlackForWhite24(hdc, image.data());
         makeIconMask(hdc, mask);
         return out;

@@ -7,6 +7,7 @@
 #include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "core/formats/bmp_writer.h"
+#include "core/formats/ico_reader.h"
 #include "core/formats/ico_writer.h"
 #include "core/formats/pcx_writer.h"
 #include "editor/frm_main.h"
@@ -14,6 +15,7 @@
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
 
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -210,12 +212,16 @@ private slots:
         const QString path = m_files.filePath(QString("out %1 %2.%3").arg(depth).arg(method).arg(ext));
 
         ModalScript script;
+        // The icon goes the user's way, through "Enregistrer sous..".
+        if (command == Command::Icon)
+            script.fileDialog(path);
         script.saveOptions(depthIndex, method, true, "5", "7");
         SaveResult r = SaveResult::Failed;
         QByteArray expected;
         switch (command) {
         case Command::Icon:
-            r = editor::SaveIcon(m_window.get(), path);
+            m_window->mnuFile[3]->trigger();
+            r = QFileInfo::exists(path) ? SaveResult::Written : SaveResult::Failed;
             expected = bytes(core::formats::encodeIcon(s.Document.hDC, depth, std::uint8_t(method)));
             break;
         case Command::Cursor:
@@ -417,8 +423,10 @@ private:
     }
 
     // "" when `got` shows exactly the expected pixels (colour of transparent
-    // pixels aside), else where it first differs.
-    static QString differs(const QImage &got, const QImage &expected, const char *who)
+    // pixels aside), else where it first differs. A reader that ignores the
+    // mask shows a transparent pixel as the colour image has it: black.
+    enum class Mask { Read, Ignored };
+    static QString differs(const QImage &got, const QImage &expected, const char *who, Mask mask = Mask::Read)
     {
         if (got.size() != QSize(32, 32))
             return QString("%1: size %2x%3").arg(who).arg(got.width()).arg(got.height());
@@ -427,7 +435,8 @@ private:
             for (int x = 0; x < 32; ++x) {
                 const QRgb g = argb.pixel(x, y);
                 const QRgb e = expected.pixel(x, y);
-                const bool same = qAlpha(e) == 0 ? qAlpha(g) == 0 : g == e;
+                const bool same = qAlpha(e) == 0 ? qAlpha(g) == 0 || (mask == Mask::Ignored && g == 0xFF000000u)
+                                                 : g == e;
                 if (!same)
                     return QString("%1: pixel %2,%3 is %4, expected %5")
                         .arg(who).arg(x).arg(y).arg(g, 8, 16, QChar('0')).arg(e, 8, 16, QChar('0'));
@@ -451,15 +460,65 @@ private:
                       QImage::Format_RGBA8888).copy();
     }
 
+    // netpbm's PAM as winicontopam writes it: RGB_ALPHA tuples.
+    static QImage readPam(const QByteArray &pam)
+    {
+        const qsizetype end = pam.indexOf("ENDHDR\n");
+        if (!pam.startsWith("P7\n") || end < 0)
+            return {};
+        int w = 0, h = 0, depth = 0;
+        for (const QByteArray &line : pam.left(end).split('\n')) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() == 2 && f[0] == "WIDTH")
+                w = f[1].toInt();
+            else if (f.size() == 2 && f[0] == "HEIGHT")
+                h = f[1].toInt();
+            else if (f.size() == 2 && f[0] == "DEPTH")
+                depth = f[1].toInt();
+        }
+        const qsizetype at = end + 7;
+        if (depth != 4 || w <= 0 || h <= 0 || pam.size() - at != qsizetype(4) * w * h)
+            return {};
+        return QImage(reinterpret_cast<const uchar *>(pam.constData() + at), w, h, 4 * w, QImage::Format_RGBA8888)
+            .copy();
+    }
+
+    // The picture our own reader makes of the file: white where the mask
+    // is set, as the editor shows it.
+    static QImage readWithOurReader(const QString &path)
+    {
+        const QByteArray data = readAll(path);
+        const auto d = core::formats::decodeIconFile(
+            std::span(reinterpret_cast<const std::uint8_t *>(data.constData()), std::size_t(data.size())));
+        if (!d.ok)
+            return {};
+        QImage out(32, 32, QImage::Format_ARGB32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                out.setPixel(x, y, platform::toQRgb(platform::gdi::getPixel(d.picture, x, y)) | 0xFF000000u);
+            }
+        return out;
+    }
+
     void checkWithOutsideReaders(Command command, int depth, int method, const QString &path)
     {
         const QImage expected = expectedPicture(command, depth, method);
         const bool pillow = QFileInfo::exists("/usr/bin/python3");
         int readers = 0;
         QString why;
-        auto check = [&](const QImage &got, const char *who) {
+        auto check = [&](const QImage &got, const char *who, Mask mask = Mask::Read) {
             ++readers;
-            why = differs(got, expected, who);
+            why = differs(got, expected, who, mask);
+            return why.isEmpty();
+        };
+        // The editor's own picture: transparent pixels are white.
+        auto checkOurs = [&](const QImage &got) {
+            QImage shown = expected;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    if (qAlpha(shown.pixel(x, y)) == 0)
+                        shown.setPixel(x, y, 0xFFFFFFFFu);
+            why = differs(got, shown, "our reader");
             return why.isEmpty();
         };
         switch (command) {
@@ -486,6 +545,24 @@ private:
                 QCOMPARE(magick.exitCode, 0);
                 QVERIFY2(check(QImage::fromData(magick.out, "PNG"), "ImageMagick"), qPrintable(why));
             }
+            // Qt's own icon plugin leaves out the mask of a 24-bit image.
+            if (QImageReader::supportedImageFormats().contains("ico")) {
+                QImageReader qt(path);
+                const QImage read = qt.read();
+                QVERIFY2(!read.isNull(), qPrintable(qt.errorString()));
+                QVERIFY2(check(read, "Qt", depth == 24 ? Mask::Ignored : Mask::Read), qPrintable(why));
+            }
+            // Pillow leaves out a cursor's mask; netpbm refuses cursors.
+            if (pillow) {
+                const Mask mask = command == Command::Cursor ? Mask::Ignored : Mask::Read;
+                QVERIFY2(check(readWithPillow(path), "Pillow", mask), qPrintable(why));
+            }
+            if (haveTool("winicontopam") && command == Command::Icon) {
+                const ToolRun pam = runTool("winicontopam", {path});
+                QCOMPARE(pam.exitCode, 0);
+                QVERIFY2(check(readPam(pam.out), "winicontopam"), qPrintable(why));
+            }
+            QVERIFY2(checkOurs(readWithOurReader(path)), qPrintable(why));
             break;
         }
         case Command::Bitmap: {

@@ -99,14 +99,49 @@ TEST(IconReader, MaskedPixelsAreWhiteWhateverTheirColour)
     EXPECT_EQ(getPixel(d.picture, 1, 0), kRed);
 }
 
-TEST(IconReader, TwentyFourBitsWithoutTableStartsRightAfterTheHeader)
+// The picture of tests/fixtures/ico: a gradient with white on one diagonal
+// and near-white on the other.
+Surface fixturePicture()
 {
-    const Surface pic = withWhite(4, 0);
-    Bytes file = encodeIcon(pic, 24, 0);
-    file.erase(file.begin() + 62, file.begin() + 66);
-    iconfiles::set32(file, 54, 0);             // biClrUsed
-    iconfiles::set32(file, 14, std::uint32_t(file.size() - 22));
-    const IconDecode d = decodeIconFile(file);
+    Surface s(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            Colour c = rgb((8 * x) & 0xFF, (8 * y) & 0xFF, (4 * (x + y)) & 0xFF);
+            if (x == y)
+                c = kWhite;
+            else if (x + y == 31)
+                c = 0xFEFFFF;
+            platform::gdi::setPixel(s, x, y, c);
+        }
+    return s;
+}
+
+// Earlier versions put one colour-table entry before the pixels of a
+// 24-bit image (biClrUsed = 1); those files still open exactly, and so
+// does the same picture saved now, straight after the header.
+TEST(IconReader, TwentyFourBitsWithOrWithoutTheOneEntryTable)
+{
+    const Surface pic = fixturePicture();
+    for (const char *name : {"old-24bit.ico", "old-24bit.cur"}) {
+        const QString path = QStringLiteral(VG_SOURCE_DIR "/tests/fixtures/ico/") + name;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray data = f.readAll();
+        const Bytes old(data.begin(), data.end());
+        ASSERT_EQ(old.size(), 3266u) << name;
+        ASSERT_EQ(testpics::u32(old, 54), 1u) << name << ": biClrUsed of the old layout";
+
+        core::resetState();
+        core::newDocument(core::state());
+        QString caption;
+        const OpenResult r = OpenIconFile(path, {[&](const QString &c) { caption = c; }, {}, {}});
+        ASSERT_EQ(r.status, OpenResult::Status::Opened) << name;
+        EXPECT_TRUE(caption.startsWith(path));
+        expectPicture(core::state().Document.hDC, pic);
+    }
+    const Bytes now = encodeIcon(pic, 24, 0);
+    ASSERT_EQ(testpics::u32(now, 54), 0u);
+    const IconDecode d = decodeIconFile(now);
     ASSERT_TRUE(d.ok);
     expectPicture(d.picture, pic);
 }

@@ -61,20 +61,22 @@ TEST_P(IconLayout, HeaderFieldByField)
     EXPECT_EQ(u32(b, 54), l.clrUsed);
     EXPECT_EQ(u32(b, 58), 0u);
     if (l.depth == 24) {
-        EXPECT_EQ(u32(b, 62), 0x20202020u);
+        // No table: the bottom-left pixel is the first byte after the header.
+        const platform::Colour c = platform::gdi::getPixel(testpics::random(3), 0, 31);
+        EXPECT_EQ((Bytes{b[62], b[63], b[64]}), (Bytes{std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)}));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, IconLayout,
                          testing::Values(IcoLayout{1, 326, 0, 128, 0, 8}, IcoLayout{4, 766, 16, 640, 0, 64},
-                                         IcoLayout{8, 2238, 0, 1152, 256, 1024}, IcoLayout{24, 3266, 0, 3200, 1, 4}),
+                                         IcoLayout{8, 2238, 0, 1152, 256, 1024}, IcoLayout{24, 3262, 0, 3200, 0, 0}),
                          [](const auto &info) { return "bits" + std::to_string(info.param.depth); });
 
 TEST(IconWriter, AllWhiteIsBlackColourAndFullMask)
 {
     const Bytes b = encodeIcon(testpics::filled(platform::kWhite), 24, 0);
-    ASSERT_EQ(b.size(), 3266u);
-    EXPECT_TRUE(std::all_of(b.begin() + 66, b.begin() + 66 + 3072, [](auto v) { return v == 0; }));
+    ASSERT_EQ(b.size(), 3262u);
+    EXPECT_TRUE(std::all_of(b.begin() + 62, b.begin() + 62 + 3072, [](auto v) { return v == 0; }));
     EXPECT_TRUE(std::all_of(b.end() - 128, b.end(), [](auto v) { return v == 0xFF; }));
 }
 
@@ -83,7 +85,7 @@ TEST(IconWriter, NearWhiteIsOpaqueAndBlackDiffersFromWhiteOnlyInTheMask)
     // Top row: near-white, black, white; everything else white.
     const auto pic = testpics::fromArt({"nkw"}, {{'n', 0xFEFFFF}, {'k', platform::kBlack}, {'w', platform::kWhite}});
     const Bytes b = encodeIcon(pic, 24, 0);
-    const std::size_t topRow = 66 + 31 * 96;
+    const std::size_t topRow = 62 + 31 * 96;
     const Bytes nearWhite = {b[topRow], b[topRow + 1], b[topRow + 2]};
     EXPECT_EQ(nearWhite, (Bytes{0xFE, 0xFF, 0xFF}));
     // Black and white pixels: both black in the colour image.
