@@ -90,12 +90,8 @@ std::optional<std::vector<std::uint8_t>> encodeAni(std::span<const std::vector<s
     w.u32(std::uint32_t(fileSize - 8));
     fourCC(w, "ACON");
 
-    fourCC(w, "LIST");
-    w.u32(std::uint32_t(infoSize));
-    fourCC(w, "INFO");
-    textChunk(w, "INAM", title);
-    textChunk(w, "IART", author);
-
+    // The header comes first: gdk-pixbuf's loader refuses an animation
+    // whose first chunk is not "anih", while Windows takes any order.
     const auto n = std::uint32_t(frames.size());
     fourCC(w, "anih");
     w.u32(kAnihSize);
@@ -105,6 +101,12 @@ std::optional<std::vector<std::uint8_t>> encodeAni(std::span<const std::vector<s
     w.zeros(16);      // iWidth, iHeight, iBitCount, nPlanes: taken from the frames
     w.u32(dispRate);
     w.u32(kFramesAreIcons);
+
+    fourCC(w, "LIST");
+    w.u32(std::uint32_t(infoSize));
+    fourCC(w, "INFO");
+    textChunk(w, "INAM", title);
+    textChunk(w, "IART", author);
 
     fourCC(w, "LIST");
     w.u32(std::uint32_t(framSize));

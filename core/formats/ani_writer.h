@@ -1,6 +1,6 @@
 #pragma once
-// Animated cursors: a RIFF form "ACON" holding an INFO list (title and
-// author), the "anih" header and a "fram" list with one "icon" chunk per
+// Animated cursors: a RIFF form "ACON" holding the "anih" header, an INFO
+// list (title and author) and a "fram" list with one "icon" chunk per
 // frame. The frames are cursor or icon files copied byte for byte; there
 // are no rate or sequence chunks, every frame shows for the same time.
 

@@ -1,5 +1,6 @@
 // The animated-cursor builder: collecting frames, the interval, writing
-// the animation, and the files and numbers it refuses.
+// the animation (and what gdk-pixbuf shows of it), and the files and
+// numbers it refuses.
 
 #include "dialogs/frm_about.h"
 #include "platform/lang/modtrans.h"
@@ -10,8 +11,10 @@
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,9 +24,109 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
+// A frame's picture: a 2 x 2 block of its colour at the top left, the
+// rest white, i.e. transparent.
+platform::gdi::Surface framePicture(platform::Colour c)
+{
+    return testpics::fromArt({"xx", "xx"}, {{'x', c}});
+}
+
 Bytes cursorBytes(platform::Colour c)
 {
-    return core::formats::iconToCursor(core::formats::encodeIcon(testpics::fromArt({"xx", "xx"}, {{'x', c}}), 4, 0), 1, 1);
+    return core::formats::iconToCursor(core::formats::encodeIcon(framePicture(c), 4, 0), 1, 1);
+}
+
+// What the desktop's own image library (gdk-pixbuf, behind GNOME's viewers
+// and thumbnails) shows of an animation: `steps` frames one after the
+// other, each with its delay in milliseconds. Empty when python3's gi
+// bindings are missing; the reason when the library refuses the file.
+struct ShownFrame {
+    QImage picture;
+    int delayMs = 0;
+};
+struct GdkPixbufRun {
+    bool available = false;
+    QString error;
+    std::vector<ShownFrame> frames;
+};
+
+GdkPixbufRun readWithGdkPixbuf(const QString &path, int steps)
+{
+    static const char *script = R"(
+import struct, sys
+try:
+    import gi
+    gi.require_version('GdkPixbuf', '2.0')
+    from gi.repository import GdkPixbuf, GLib
+except (ImportError, ValueError):
+    sys.exit(3)
+anim = GdkPixbuf.PixbufAnimation.new_from_file(sys.argv[1])
+now = GLib.TimeVal()
+now.tv_sec = 1000
+it = anim.get_iter(now)
+out = sys.stdout.buffer
+for _ in range(int(sys.argv[2])):
+    pb = it.get_pixbuf()
+    if not pb.get_has_alpha():
+        pb = pb.add_alpha(False, 0, 0, 0)
+    w, h, stride, px = pb.get_width(), pb.get_height(), pb.get_rowstride(), pb.get_pixels()
+    delay = it.get_delay_time()
+    out.write(struct.pack('<iii', w, h, delay))
+    for y in range(h):
+        out.write(px[y * stride:y * stride + 4 * w])
+    now.tv_usec += delay * 1000
+    now.tv_sec += now.tv_usec // 1000000
+    now.tv_usec %= 1000000
+    it.advance(now)
+)";
+    GdkPixbufRun run;
+    if (!QFileInfo::exists("/usr/bin/python3"))
+        return run;
+    QProcess p;
+    p.start("/usr/bin/python3", {"-W", "ignore", "-c", script, path, QString::number(steps)});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() == 3)
+        return run;
+    run.available = true;
+    if (p.exitCode() != 0) {
+        run.error = QString::fromLocal8Bit(p.readAllStandardError());
+        return run;
+    }
+    const QByteArray out = p.readAllStandardOutput();
+    qsizetype at = 0;
+    auto le = [&out](qsizetype i) {
+        return std::int32_t(std::uint8_t(out[i]) | std::uint8_t(out[i + 1]) << 8 | std::uint8_t(out[i + 2]) << 16
+                            | std::uint32_t(std::uint8_t(out[i + 3])) << 24);
+    };
+    while (at + 12 <= out.size()) {
+        const int w = le(at), h = le(at + 4), delay = le(at + 8);
+        at += 12;
+        if (w <= 0 || h <= 0 || out.size() - at < qsizetype(4) * w * h) {
+            run.error = "cut output";
+            return run;
+        }
+        run.frames.push_back({QImage(reinterpret_cast<const uchar *>(out.constData() + at), w, h, 4 * w,
+                                     QImage::Format_RGBA8888)
+                                  .convertToFormat(QImage::Format_ARGB32),
+                              delay});
+        at += qsizetype(4) * w * h;
+    }
+    return run;
+}
+
+// "" when the frame shows the picture exactly, white as transparent.
+QString framePixelsDiffer(const QImage &got, const platform::gdi::Surface &picture)
+{
+    if (got.size() != QSize(32, 32))
+        return QString("size %1x%2").arg(got.width()).arg(got.height());
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const platform::Colour c = platform::gdi::getPixel(picture, x, y);
+            const QRgb g = got.pixel(x, y);
+            const bool same = c == platform::kWhite ? qAlpha(g) == 0 : g == (platform::toQRgb(c) | 0xFF000000u);
+            if (!same)
+                return QString("pixel %1,%2 is %3").arg(x).arg(y).arg(g, 8, 16, QChar('0'));
+        }
+    return {};
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
@@ -201,6 +304,23 @@ private slots:
         QCOMPARE(anih[1], std::uint32_t(frames.size()));
         QCOMPARE(anih[7], std::uint32_t(rate));
         QVERIFY(dlg.isVisible());
+
+        // The desktop's reader shows the frames in order, each 32 x 32 and
+        // for rate sixtieths of a second (in whole milliseconds), and comes
+        // back to the first after the last: the frame count read back.
+        const int n = int(frames.size());
+        const GdkPixbufRun shown = readWithGdkPixbuf(m_home.filePath("out.ani"), 2 * n + 1);
+        if (!shown.available)
+            QSKIP("python3 with gdk-pixbuf's gi bindings is not installed");
+        QVERIFY2(shown.error.isEmpty(), qPrintable(shown.error));
+        QCOMPARE(int(shown.frames.size()), 2 * n + 1);
+        for (int i = 0; i < 2 * n + 1; ++i) {
+            const QString name = frames[i % n];
+            const auto picture = framePicture(name == "RED.CUR" ? platform::rgb(255, 0, 0) : platform::kBlack);
+            const QString why = framePixelsDiffer(shown.frames[std::size_t(i)].picture, picture);
+            QVERIFY2(why.isEmpty(), qPrintable(QString("frame %1 (%2): %3").arg(i).arg(name, why)));
+            QCOMPARE(shown.frames[std::size_t(i)].delayMs, rate * 1000 / 60);
+        }
     }
 
     // Refusals: nothing is written and an older file stays as it was.

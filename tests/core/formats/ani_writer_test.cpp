@@ -107,7 +107,16 @@ TEST_P(AniLayout, ChunksWalkBackToTheFrames)
     EXPECT_EQ(le32(*file, 4), file->size() - 8);
     ASSERT_EQ(form.children.size(), 3u);
 
-    const Chunk &info = form.children[0];
+    // The header first, then the INFO list, then the frames.
+    const Chunk &anih = form.children[0];
+    ASSERT_EQ(anih.id, "anih");
+    ASSERT_EQ(anih.data.size(), 36u);
+    const auto n = std::uint32_t(c.frames.size());
+    const std::uint32_t expected[9] = {36, n, n, 0, 0, 0, 0, c.rate, 1};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(le32(anih.data, std::size_t(4 * i)), expected[i]) << "anih field " << i;
+
+    const Chunk &info = form.children[1];
     ASSERT_EQ(info.id, "LIST:INFO");
     ASSERT_EQ(info.children.size(), 2u);
     Bytes titleZ = title, authorZ = author;
@@ -117,14 +126,6 @@ TEST_P(AniLayout, ChunksWalkBackToTheFrames)
     EXPECT_EQ(info.children[0].data, titleZ);
     EXPECT_EQ(info.children[1].id, "IART");
     EXPECT_EQ(info.children[1].data, authorZ);
-
-    const Chunk &anih = form.children[1];
-    ASSERT_EQ(anih.id, "anih");
-    ASSERT_EQ(anih.data.size(), 36u);
-    const auto n = std::uint32_t(c.frames.size());
-    const std::uint32_t expected[9] = {36, n, n, 0, 0, 0, 0, c.rate, 1};
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(le32(anih.data, std::size_t(4 * i)), expected[i]) << "anih field " << i;
 
     // No rate or sequence table: the only other chunk is the frame list.
     const Chunk &fram = form.children[2];
@@ -158,9 +159,12 @@ TEST(AniLayoutSizes, TwoOneBitCursorsWithASixtyCharacterTitle)
     ASSERT_TRUE(file);
     EXPECT_EQ(file->size(), 846u);
     EXPECT_EQ(le32(*file, 4), 838u);
-    EXPECT_EQ(le32(*file, 16), 102u);      // INFO list
-    EXPECT_EQ(le32(*file, 28), 61u);       // INAM: 60 + its zero
-    EXPECT_EQ(fourcc(*file, 32 + 62), "IART");
+    EXPECT_EQ(fourcc(*file, 12), "anih");
+    EXPECT_EQ(le32(*file, 16), 36u);
+    EXPECT_EQ(fourcc(*file, 56), "LIST");
+    EXPECT_EQ(le32(*file, 60), 102u);      // INFO list
+    EXPECT_EQ(le32(*file, 72), 61u);       // INAM: 60 + its zero
+    EXPECT_EQ(fourcc(*file, 76 + 62), "IART");
     EXPECT_EQ(le32(*file, 88 + 62 + 20), 672u); // frame list
 }
 
@@ -243,8 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameFileCase{"too_large", cursor(platform::kBlack), FrameFileCase::Huge, false, "Fichier trop volumineux"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// gdk-pixbuf reads the animation once "anih" comes before the INFO list
-// (its loader wants the header first); each frame's picture must come out.
+// gdk-pixbuf's loader wants "anih" first; the file as written must open.
 TEST(AniOutsideReader, GdkPixbufShowsTheFirstFrame)
 {
     const QString thumbnailer = QStandardPaths::findExecutable("gdk-pixbuf-thumbnailer");
@@ -253,19 +256,13 @@ TEST(AniOutsideReader, GdkPixbufShowsTheFirstFrame)
     const auto red = testpics::filled(platform::rgb(255, 0, 0));
     const std::vector<Bytes> frames = {iconToCursor(encodeIcon(red, 24, 0), 0, 0),
                                        cursor(platform::kBlack)};
-    auto file = encodeAni(frames, 3, aniTitleText("https://a.example/"), str(kAniAuthor));
+    const auto file = encodeAni(frames, 3, aniTitleText("https://a.example/"), str(kAniAuthor));
     ASSERT_TRUE(file);
-    const std::size_t infoEnd = 12 + 8 + le32(*file, 16);
-    Bytes moved(file->begin(), file->begin() + 12);
-    moved.insert(moved.end(), file->begin() + std::ptrdiff_t(infoEnd), file->begin() + std::ptrdiff_t(infoEnd + 44));
-    moved.insert(moved.end(), file->begin() + 12, file->begin() + std::ptrdiff_t(infoEnd));
-    moved.insert(moved.end(), file->begin() + std::ptrdiff_t(infoEnd + 44), file->end());
-    ASSERT_EQ(moved.size(), file->size());
 
     QTemporaryDir dir;
     QFile f(dir.filePath("a.ani"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char *>(moved.data()), qint64(moved.size()));
+    f.write(reinterpret_cast<const char *>(file->data()), qint64(file->size()));
     f.close();
     QProcess p;
     p.start(thumbnailer, {"-s", "32", dir.filePath("a.ani"), dir.filePath("a.png")});
