@@ -128,6 +128,8 @@ public:
     static constexpr int kStatusHeight = 21;
     static constexpr int kColorsHeight = 48;
     static constexpr int kLeftWidth = 64;
+    // The canvas never starts higher than this, nor under the tool bar.
+    static constexpr int kCanvasTop = 25;
 
     // ---- Tools, option panels and canvas input (frm_main_tools.cpp) ----
 public:
