@@ -45,6 +45,8 @@ public:
     // The load handler: runs once, before the window is first shown.
     void Form_Load();
     bool isLoaded() const { return m_loaded; }
+    // True once the window has unloaded: it is not shown again.
+    bool isUnloaded() const { return m_unloaded; }
     // The window's translatable texts; declared by the load handler.
     lang::FormTexts *formTexts() const { return m_texts.get(); }
 
