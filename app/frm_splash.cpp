@@ -5,6 +5,7 @@
 #include "editor/frm_main.h"
 #include "platform/numbers.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -145,12 +146,30 @@ void FrmSplash::Timer1_Timer()
     bar->setValue(platform::roundToInt32(bar->Value() + 5.5));
     if (bar->Value() < 100)
         return;
+    handOver();
+    close();
+}
+
+void FrmSplash::handOver()
+{
+    if (m_handedOver)
+        return;
+    m_handedOver = true;
     Timer1->stop();
-    if (m_main) {
+    // A main window that has already unloaded (the program is closing)
+    // stays closed.
+    if (m_main && !m_main->isUnloaded()) {
         centreOnScreen(*m_main);
         m_main->show();
     }
-    close();
+}
+
+void FrmSplash::closeEvent(QCloseEvent *event)
+{
+    // Closed before the bar is full (Alt+F4, the window manager's close
+    // request): the editor is ready, so it comes at once rather than never.
+    handOver();
+    QWidget::closeEvent(event);
 }
 
 } // namespace app

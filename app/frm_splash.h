@@ -1,7 +1,8 @@
 #pragma once
 // The window the program starts with: it translates itself, loads the main
 // window hidden (which runs the editor's whole start-up), then fills its
-// bar in about five seconds, shows the main window and goes away.
+// bar in about five seconds, shows the main window and goes away. Closed
+// earlier by the window system, it shows the main window at once.
 
 #include "platform/lang/modtrans.h"
 
@@ -50,9 +51,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Shows the main window, once.
+    void handOver();
+
     QPointer<editor::frmMain> m_main;
+    bool m_handedOver = false;
     std::unique_ptr<lang::FormTexts> m_texts;
 };
 

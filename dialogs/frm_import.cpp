@@ -524,6 +524,8 @@ void frmImport::cmdImport_Click()
     platform::gdi::stretchBlt(result, 0, 0, core::kIconSide, core::kIconSide, m_picture, c.x1, c.y1, c.x2 - c.x1,
                               c.y2 - c.y1, platform::gdi::SRCCOPY);
     platform::gdi::bitBlt(doc, 0, 0, core::kIconSide, core::kIconSide, result, 0, 0, platform::gdi::SRCCOPY);
+    // The imported picture is not the current file's: closing asks first.
+    core::state().Document.Modified = true;
     if (rePaint)
         rePaint();
     accept();

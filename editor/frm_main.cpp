@@ -379,8 +379,14 @@ void frmMain::Form_Resize()
     const int H = client->height();
     const int Wout = frameGeometry().width();
 
+    // The canvas starts below the tool bar, never under it, and its room is
+    // what lies between there and the colour bar: when the height is the
+    // limit, 2 pixels stay free above the colour bar and no picture row is
+    // hidden behind it.
+    const int toolBarBottom = Toolbar1->isHidden() ? 0 : Toolbar1->y() + Toolbar1->height();
+    const int top = std::max(kCanvasTop, toolBarBottom);
     double side = std::nearbyint(double(W - picLeft->width() - 45));
-    const int room = H - picColors->height() - picStatus->height();
+    const int room = H - picColors->height() - picStatus->height() - top;
     if (room < side)
         side = std::nearbyint(double(room) - 2.0);
     side = std::floor(side / 32.0) * 32.0;
@@ -391,7 +397,7 @@ void frmMain::Form_Resize()
         // A side of zero or less would give the canvas a nonsense size: keep
         // the one it has.
         if (side > 0)
-            picIcon->setGeometry(picLeft->width(), 25, int(side), int(side));
+            picIcon->setGeometry(picLeft->width(), top, int(side), int(side));
         picSmallIcon->move(Wout - picSmallIcon->width() - 15, picSmallIcon->y());
     }
     imgMaximize->setVisible(!(windowState() & Qt::WindowMaximized));

@@ -45,6 +45,8 @@ public:
     // The load handler: runs once, before the window is first shown.
     void Form_Load();
     bool isLoaded() const { return m_loaded; }
+    // True once the window has unloaded: it is not shown again.
+    bool isUnloaded() const { return m_unloaded; }
     // The window's translatable texts; declared by the load handler.
     lang::FormTexts *formTexts() const { return m_texts.get(); }
 
@@ -128,6 +130,8 @@ public:
     static constexpr int kStatusHeight = 21;
     static constexpr int kColorsHeight = 48;
     static constexpr int kLeftWidth = 64;
+    // The canvas never starts higher than this, nor under the tool bar.
+    static constexpr int kCanvasTop = 25;
 
     // ---- Tools, option panels and canvas input (frm_main_tools.cpp) ----
 public:

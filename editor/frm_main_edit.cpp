@@ -3,9 +3,12 @@
 
 #include "editor/frm_main.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 
@@ -70,6 +73,29 @@ QImage pastedCorner(const QImage &picture)
     return opaque;
 }
 
+// Why a picture on the clipboard could not be read. The usual reason is its
+// size: the image reader refuses to decode more than its allocation limit
+// at once, and the platform's clipboard hands over nothing then.
+QString unreadablePictureMessage(const QMimeData &data)
+{
+    const double limit = double(QImageReader::allocationLimit()) * 1024.0 * 1024.0;
+    for (const QString &format : data.formats()) {
+        if (limit <= 0.0 || !format.startsWith(QLatin1String("image/")))
+            continue;
+        QByteArray bytes = data.data(format);
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::ReadOnly))
+            continue;
+        const QSize size = QImageReader(&buffer).size();
+        if (size.isValid() && double(size.width()) * double(size.height()) * 4.0 > limit)
+            return QString::fromUtf8("L'image du presse-papiers est trop grande pour être lue (%1 × %2 pixels) : "
+                                     "rien n'a été collé.")
+                .arg(size.width())
+                .arg(size.height());
+    }
+    return QString::fromUtf8("L'image du presse-papiers n'a pas pu être lue : rien n'a été collé.");
+}
+
 } // namespace
 
 void frmMain::buildEditMenu()
@@ -122,8 +148,10 @@ void frmMain::mnuEdit_Click(int Index)
         if (!data || !data->hasImage())
             break;
         const QImage picture = QGuiApplication::clipboard()->image();
-        if (picture.isNull())
+        if (picture.isNull()) {
+            QMessageBox::critical(this, QString::fromUtf8(kTitle), unreadablePictureMessage(*data));
             break;
+        }
         const Surface corner = Surface::fromImage(pastedCorner(picture));
         bitBlt(s.Document.hDC, 0, 0, corner.width(), corner.height(), corner, 0, 0, SRCCOPY);
         RePaint();

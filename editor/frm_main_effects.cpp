@@ -1,8 +1,10 @@
 // The main window's effects menu: resizing, mirrors, rotations, inversion,
 // the row-shear and colour-filter dialogs, colour replacement, colour
 // reduction, pixelation and the zigzag pattern. Every item that changes
-// the picture takes the undo copy first; none touches the modified flag,
-// the file name or the selection (the dialogs drop the selection on OK).
+// the picture takes the undo copy first and marks the picture modified, so
+// that closing or starting anew asks before the change is lost; a refused
+// answer or a cancelled dialog leaves the flag alone. None touches the file
+// name or the selection (the dialogs drop the selection on OK).
 
 #include "editor/frm_main.h"
 
@@ -167,12 +169,14 @@ void frmMain::mnuEffects_Click(int Index)
         // pixels stay transparent. Pixels that were black end up white too.
         core::ReplaceColor(doc, area.left, area.top, area.width(), area.height(), platform::kBlack,
                            platform::kWhite, doc);
+        s.Document.Modified = true;
         RePaint();
         break;
     case kReplace:
         CreateBackup();
         core::ReplaceColor(doc, area.left, area.top, area.width(), area.height(), Colours->left(),
                            Colours->right(), doc);
+        s.Document.Modified = true;
         RePaint();
         break;
     case kPixelate: {
@@ -187,6 +191,7 @@ void frmMain::mnuEffects_Click(int Index)
             break;
         CreateBackup();
         core::PixelateBlt(doc, core::kIconSide, core::kIconSide, block, doc);
+        s.Document.Modified = true;
         RePaint();
         break;
     }
@@ -196,6 +201,7 @@ void frmMain::mnuEffects_Click(int Index)
         doc.systemColours = desktopSystemColour;
         core::ZigzagBlt(doc, area.left, area.top, area.width(), area.height(), true, platform::kWhite);
         doc.systemColours = classic;
+        s.Document.Modified = true;
         RePaint();
         break;
     }
@@ -206,9 +212,10 @@ void frmMain::mnuEffects_Click(int Index)
 
 void frmMain::mnuFlip_Click(int Index)
 {
+    auto &s = core::state();
     CreateBackup();
-    core::FlipImage(core::state().Document.hDC,
-                    Index == 0 ? core::FlipDirection::Horizontale : core::FlipDirection::Verticale);
+    core::FlipImage(s.Document.hDC, Index == 0 ? core::FlipDirection::Horizontale : core::FlipDirection::Verticale);
+    s.Document.Modified = true;
     RePaint();
 }
 
@@ -216,7 +223,10 @@ void frmMain::mnuRotate_Click(int Index)
 {
     const core::RGBTriple back = core::SplitRGB(Colours->right());
     CreateBackup();
-    Surface &doc = core::state().Document.hDC;
+    auto &s = core::state();
+    Surface &doc = s.Document.hDC;
+    // An angle worth 0 turns nothing, though the undo copy is taken.
+    bool turned = true;
     switch (Index) {
     case 0:
         core::RotateRightAngle(doc, 90);
@@ -230,8 +240,12 @@ void frmMain::mnuRotate_Click(int Index)
     default:
         if (const double angle = askNumber(this, kAnglePrompt, "0"); angle != 0.0)
             core::RotateImage(doc, angle, back);
+        else
+            turned = false;
         break;
     }
+    if (turned)
+        s.Document.Modified = true;
     RePaint();
 }
 
@@ -240,9 +254,10 @@ void frmMain::mnuConvert_Click(int Index)
     CreateBackup();
     static constexpr int kDepths[] = {1, 4, 8};
     if (Index >= 0 && Index < int(std::size(kDepths))) {
-        Surface &doc = core::state().Document.hDC;
-        const DibBits reduced = getDIBits(doc, kDepths[Index]);
-        setDIBits(doc, reduced.bitCount, reduced.bits, reduced.palette);
+        auto &s = core::state();
+        const DibBits reduced = getDIBits(s.Document.hDC, kDepths[Index]);
+        setDIBits(s.Document.hDC, reduced.bitCount, reduced.bits, reduced.palette);
+        s.Document.Modified = true;
     }
     RePaint();
 }

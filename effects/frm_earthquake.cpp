@@ -132,7 +132,10 @@ void EffectDialog::cmdOK_Click()
     if (host.CreateBackup)
         host.CreateBackup();
     redraw();
-    bitBlt(core::state().Document.hDC, 0, 0, core::kIconSide, core::kIconSide, m_preview, 0, 0, SRCCOPY);
+    auto &doc = core::state().Document;
+    bitBlt(doc.hDC, 0, 0, core::kIconSide, core::kIconSide, m_preview, 0, 0, SRCCOPY);
+    // The picture no longer matches its file.
+    doc.Modified = true;
     if (host.DestroyMask)
         host.DestroyMask();
     if (host.RePaint)

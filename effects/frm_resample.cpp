@@ -195,8 +195,10 @@ void frmResample::cmdOK_Click()
         host.CreateBackup();
     ReDrawResample();
     // What the stretch drew beyond the 32 x 32 picture is not kept.
-    platform::gdi::bitBlt(core::state().Document.hDC, 0, 0, core::kIconSide, core::kIconSide, m_preview, 0, 0,
-                          platform::gdi::SRCCOPY);
+    auto &doc = core::state().Document;
+    platform::gdi::bitBlt(doc.hDC, 0, 0, core::kIconSide, core::kIconSide, m_preview, 0, 0, platform::gdi::SRCCOPY);
+    // The picture no longer matches its file.
+    doc.Modified = true;
     if (host.DestroyMask)
         host.DestroyMask();
     if (host.RePaint)

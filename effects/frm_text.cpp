@@ -314,8 +314,10 @@ void frmText::txtOffY_Change()
 void frmText::cmdapply_Click()
 {
     RedrawMe();
-    Surface &doc = core::state().Document.hDC;
-    platform::gdi::bitBlt(doc, 0, 0, core::kIconSide, core::kIconSide, m_result, 0, 0, platform::gdi::SRCCOPY);
+    auto &doc = core::state().Document;
+    platform::gdi::bitBlt(doc.hDC, 0, 0, core::kIconSide, core::kIconSide, m_result, 0, 0, platform::gdi::SRCCOPY);
+    // The picture no longer matches its file.
+    doc.Modified = true;
     if (rePaint)
         rePaint();
     picOrg_Paint();

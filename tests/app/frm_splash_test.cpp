@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using app::FrmSplash;
@@ -166,6 +167,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_main->isVisible(), 5000);
         flushDeletes();
         QVERIFY(m_splash.isNull());
+    }
+
+    // Closed by the window system before its bar is full, the splash hands
+    // over at once: the main window shows, as at the end of the timer.
+    void closedEarlyHandsOverAtOnce()
+    {
+        start();
+        m_splash->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_splash.data()));
+        m_splash->Timer1_Timer();
+        QVERIFY(!m_main->isVisible());
+        // The request a window manager sends for Alt+F4 or its close button.
+        QVERIFY(m_splash->windowHandle()->close());
+        QVERIFY(m_main->isVisible());
+        flushDeletes();
+        QVERIFY(m_splash.isNull());
+    }
+
+    // The program closing while the splash is up closes the splash too,
+    // and the main window, already unloaded, is not shown again.
+    void closedWithTheMainWindowShowsNothing()
+    {
+        start();
+        m_splash->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_splash.data()));
+        QVERIFY(m_main->close());
+        flushDeletes();
+        QVERIFY(m_splash.isNull());
+        QVERIFY(!m_main->isVisible());
     }
 
 private:

@@ -264,10 +264,10 @@ private slots:
         QCOMPARE(documentBlocks(std::abs(tolerance), tolerance < 0), expected);
         QCOMPARE(m_repaints, 1);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        // The surface is left stretching with averages; the modified flag
-        // is the import's business no more than the undo copy is.
+        // The surface is left stretching with averages; the picture is
+        // marked modified, though no undo copy is taken.
         QCOMPARE(core::state().Document.hDC.stretchMode, StretchMode::Halftone);
-        QVERIFY(!core::state().Document.Modified);
+        QVERIFY(core::state().Document.Modified);
         QVERIFY(!core::state().CanUndo);
     }
 

@@ -7,12 +7,14 @@
 #include "core/transforms.h"
 #include "editor/colour_model.h"
 #include "editor/frm_main.h"
+#include "dialogs/frm_import.h"
 #include "effects/frm_earthquake.h"
 #include "platform/ini/settings_store.h"
 #include "../dialogs/modal_helpers.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -132,6 +134,11 @@ private slots:
         lang::MODTrans::SetProgramFolder(m_program.path());
         platform::SettingsStore::useConfigHome(m_config.path());
         QDir(m_program.path()).mkpath("Lang");
+        // A picture to import.
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(QColor(10, 120, 200));
+        m_picture = m_program.filePath("picture.bmp");
+        QVERIFY(picture.save(m_picture));
     }
     void cleanupTestCase() { lang::MODTrans::SetProgramFolder({}); }
 
@@ -160,6 +167,10 @@ private slots:
             return pick(w.mnuRotate);
         if (array == "mnuConvert")
             return pick(w.mnuConvert);
+        if (array == "mnuEdit")
+            return pick(w.mnuEdit);
+        if (array == "mnuspecial")
+            return pick(w.mnuspecial);
         return nullptr;
     }
 
@@ -246,8 +257,8 @@ private slots:
     }
     // With a selection and either state of the modified flag: the undo copy
     // holds the picture from before, the item changes the selection only or
-    // the picture outside it too, the modified flag stays, and only the
-    // dialogs drop the selection.
+    // the picture outside it too, the picture is marked modified, and only
+    // the dialogs drop the selection.
     void effects()
     {
         QFETCH(QString, array);
@@ -283,7 +294,7 @@ private slots:
             QCOMPARE(w.mnuEdit0->isEnabled(), undo);
             if (undo)
                 QCOMPARE(snapshot(s.hdcBackup), before);
-            QCOMPARE(s.Document.Modified, modified);
+            QVERIFY(s.Document.Modified);
             QCOMPARE(s.HasSel, answer != "ok");
 
             const QImage after = snapshot(s.Document.hDC);
@@ -297,6 +308,103 @@ private slots:
                 QVERIFY2(!changedOutside, "a pixel outside the selection changed");
             if (area == int(Area::Whole))
                 QVERIFY2(changedOutside, "the picture outside the selection did not change");
+        }
+    }
+
+    void everyChangeAsksBeforeQuitting_data()
+    {
+        QTest::addColumn<QString>("array");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("answer"); // a question's answer, "ok" or "cancel" for a dialog
+        QTest::addColumn<bool>("changes");
+        const QString none;
+        QTest::newRow("Taille, OK") << "mnuEffects" << 0 << "ok" << true;
+        QTest::newRow("Taille, Annuler") << "mnuEffects" << 0 << "cancel" << false;
+        QTest::newRow("Horizontale") << "mnuFlip" << 0 << none << true;
+        QTest::newRow("Verticale") << "mnuFlip" << 1 << none << true;
+        QTest::newRow("90 horloge") << "mnuRotate" << 0 << none << true;
+        QTest::newRow("90 Contre horloge") << "mnuRotate" << 1 << none << true;
+        QTest::newRow("180") << "mnuRotate" << 2 << none << true;
+        QTest::newRow("Personnaliser 45") << "mnuRotate" << 3 << "45" << true;
+        QTest::newRow("Personnaliser 0") << "mnuRotate" << 3 << "0" << false;
+        QTest::newRow("Personnaliser, Cancel") << "mnuRotate" << 3 << "cancel" << false;
+        QTest::newRow("Inverser") << "mnuEffects" << 3 << none << true;
+        QTest::newRow("Tirage, OK") << "mnuEffects" << 4 << "ok" << true;
+        QTest::newRow("Tirage, Annuler") << "mnuEffects" << 4 << "cancel" << false;
+        QTest::newRow("Nocturne, OK") << "mnuEffects" << 5 << "ok" << true;
+        QTest::newRow("Nocturne, Annuler") << "mnuEffects" << 5 << "cancel" << false;
+        QTest::newRow("Remplacer couleur") << "mnuEffects" << 6 << none << true;
+        QTest::newRow("Noir/Blanc") << "mnuConvert" << 0 << none << true;
+        QTest::newRow("16 Couleurs") << "mnuConvert" << 1 << none << true;
+        QTest::newRow("256 Couleurs") << "mnuConvert" << 2 << none << true;
+        QTest::newRow("Pixelage 4") << "mnuEffects" << 8 << "4" << true;
+        QTest::newRow("Pixelage 0.5, refused") << "mnuEffects" << 8 << "0.5" << false;
+        QTest::newRow("Pixelage, Cancel") << "mnuEffects" << 8 << "cancel" << false;
+        QTest::newRow("Zigzag") << "mnuEffects" << 9 << none << true;
+        QTest::newRow("Coller") << "mnuEdit" << 4 << none << true;
+        QTest::newRow("Importer image") << "mnuspecial" << 6 << "ok" << true;
+        QTest::newRow("Importer image, no picture chosen") << "mnuspecial" << 6 << "cancel" << false;
+    }
+    // From a saved, unmodified picture, as a user runs each command: one
+    // that changes the picture marks it modified, so "&Quitter" asks before
+    // the change is lost (Cancel keeps the window); a cancelled dialog or a
+    // refused answer leaves the flag, and "&Quitter" closes at once.
+    void everyChangeAsksBeforeQuitting()
+    {
+        QFETCH(QString, array);
+        QFETCH(int, index);
+        QFETCH(QString, answer);
+        QFETCH(bool, changes);
+        frmMain &w = *m_window;
+        auto &s = core::state();
+        s.Document.FileName = m_program.filePath("saved.ico");
+        s.Document.Modified = false;
+
+        ModalScript script;
+        if (array == "mnuspecial") {
+            script.fileDialog(answer == "ok" ? m_picture : QString());
+            if (answer == "ok") {
+                script.then([](QWidget *modal) {
+                    auto *dlg = qobject_cast<dialogs::frmImport *>(modal);
+                    if (!dlg || !dlg->hasPicture())
+                        return false;
+                    QPointer<dialogs::frmImport> guard(dlg);
+                    QMetaObject::invokeMethod(dlg, [guard] {
+                        if (guard)
+                            QTest::mouseClick(guard->cmdImport, Qt::LeftButton);
+                    }, Qt::QueuedConnection);
+                    return true;
+                });
+            }
+        } else if (answer == "ok" || answer == "cancel") {
+            if (array == "mnuRotate" || index == 8)
+                answerQuestion(script, QString());
+            else
+                answerEffectDialog(script, answer == "ok");
+        } else if (!answer.isNull()) {
+            answerQuestion(script, answer);
+        }
+        if (array == "mnuEdit") {
+            QImage pasted(10, 10, QImage::Format_RGB32);
+            pasted.fill(QColor(200, 10, 10));
+            QGuiApplication::clipboard()->setImage(pasted);
+        }
+        item(array, index)->trigger();
+        QTRY_VERIFY2(script.done(), "a question or dialog expected was not shown");
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(s.Document.Modified, changes);
+
+        ModalScript quit;
+        QString prompt;
+        if (changes)
+            quit.messageBox(QMessageBox::Cancel, &prompt);
+        w.mnuFile[17]->trigger();
+        QVERIFY(quit.done());
+        if (changes) {
+            QVERIFY(prompt.startsWith(QString::fromUtf8("Voulez vous enregistrer les modifications")));
+            QVERIFY(w.isVisible());
+        } else {
+            QVERIFY(!w.isVisible());
         }
     }
 
@@ -568,6 +676,7 @@ private slots:
     }
 
 private:
+    QString m_picture;
     QTemporaryDir m_program;
     QTemporaryDir m_config;
     std::unique_ptr<frmMain> m_window;

@@ -2,6 +2,7 @@
 // they meet the selection, the modified flag and the undo copy.
 
 #include "editor/frm_main.h"
+#include "../dialogs/modal_helpers.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -70,6 +71,45 @@ QImage picture(const QStringList &rows, QImage::Format format = QImage::Format_R
     }
     return img.convertToFormat(format);
 }
+
+// The headers of a 24-bit BMP of the given size, without its pixels.
+QByteArray bmpHeader(std::int32_t width, std::int32_t height)
+{
+    QByteArray b;
+    auto u16 = [&b](int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto u32 = [&u16](std::int64_t v) { u16(int(v & 0xFFFF)), u16(int((v >> 16) & 0xFFFF)); };
+    b.append("BM");
+    u32(54), u16(0), u16(0), u32(54);
+    u32(40), u32(width), u32(height), u16(1), u16(24);
+    for (int i = 0; i < 6; ++i)
+        u32(0);
+    return b;
+}
+
+// A picture on the clipboard as the platform offers one from another
+// program: its encoded bytes, decoded only when a picture is asked for.
+class PlatformPicture : public QMimeData {
+public:
+    explicit PlatformPicture(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {
+    }
+    QStringList formats() const override { return {"application/x-qt-image", "image/bmp"}; }
+    bool hasFormat(const QString &format) const override { return formats().contains(format); }
+
+protected:
+    QVariant retrieveData(const QString &format, QMetaType) const override
+    {
+        if (format == "application/x-qt-image")
+            return QImage::fromData(m_bytes);
+        if (format == "image/bmp")
+            return m_bytes;
+        return {};
+    }
+
+private:
+    QByteArray m_bytes;
+};
 
 // A picture whose every pixel has its own colour.
 QImage gradient(int width, int height)
@@ -322,6 +362,44 @@ private slots:
 
         w.mnuEdit_Click(4);
 
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                QCOMPARE(getPixel(s.Document.hDC, x, y), cellColour(x, y));
+        QVERIFY(!s.Document.Modified);
+    }
+
+    void pasteOfAnUnreadablePicture_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("too large to read") << bmpHeader(12000, 12000)
+                                           << QString::fromUtf8("L'image du presse-papiers est trop grande pour être "
+                                                                "lue (12000 × 12000 pixels) : rien n'a été collé.");
+        QTest::newRow("damaged") << QByteArray("BM\x10\x00garbage")
+                                 << QString::fromUtf8("L'image du presse-papiers n'a pas pu être lue : rien n'a "
+                                                      "été collé.");
+    }
+    // The clipboard offers a picture that cannot be decoded: "Coller" says
+    // so and changes nothing.
+    void pasteOfAnUnreadablePicture()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        frmMain &w = *m_window;
+        auto &s = core::state();
+        paintTestPicture();
+        s.Document.Modified = false;
+        QGuiApplication::clipboard()->setMimeData(new PlatformPicture(bytes));
+
+        testing_modal::ModalScript script;
+        QString text, title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, &text, &icon, &title);
+        w.mnuEdit[4]->trigger();
+        QVERIFY2(script.done(), "no message was shown");
+        QCOMPARE(text, message);
+        QCOMPARE(title, QString("Velqor Glyphsmith"));
+        QCOMPARE(icon, QMessageBox::Critical);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 QCOMPARE(getPixel(s.Document.hDC, x, y), cellColour(x, y));

@@ -1,6 +1,7 @@
 // The main window's spine: layout, minimum size, new picture, undo and
 // the selection marquee.
 
+#include "editor/colour_model.h"
 #include "editor/frm_main.h"
 
 #include <QMenuBar>
@@ -43,9 +44,10 @@ private slots:
         QTest::addColumn<int>("clientWidth");
         QTest::addColumn<int>("clientHeight");
         QTest::addColumn<int>("side");
-        QTest::newRow("height limits, 2 pixels kept") << 700 << 500 << 416;
-        QTest::newRow("room equals side: nothing taken off") << 621 << 581 << 512;
-        QTest::newRow("one pixel less height") << 621 << 580 << 480;
+        // The room is counted from the tool bar's bottom edge, 29.
+        QTest::newRow("height limits, 2 pixels kept") << 700 << 500 << 384;
+        QTest::newRow("room equals side: nothing taken off") << 621 << 610 << 512;
+        QTest::newRow("one pixel less height") << 621 << 609 << 480;
         QTest::newRow("width limits") << 600 << 900 << 480;
     }
     void layout()
@@ -55,7 +57,7 @@ private slots:
         QFETCH(int, side);
         frmMain &w = *m_window;
         setClientSize(w, clientWidth, clientHeight);
-        QCOMPARE(w.picIcon->geometry(), QRect(64, 25, side, side));
+        QCOMPARE(w.picIcon->geometry(), QRect(64, 29, side, side));
         const int wout = w.frameGeometry().width();
         QCOMPARE(w.picSmallIcon->x(), wout - 51);
         QCOMPARE(w.imgMaximize->x(), wout - 12 - 12);
@@ -63,6 +65,63 @@ private slots:
         QCOMPARE(w.picStatus->geometry(), QRect(0, clientHeight - 21, clientWidth, 21));
         QCOMPARE(w.picColors->geometry(), QRect(0, clientHeight - 69, clientWidth, 48));
         QCOMPARE(w.picLeft->geometry(), QRect(0, 0, 64, clientHeight - 69));
+    }
+
+    void canvasMeetsNeitherBar_data()
+    {
+        QTest::addColumn<int>("clientWidth"); // 0: the smallest the window allows
+        QTest::addColumn<int>("clientHeight");
+        QTest::newRow("minimum") << 0 << 0;
+        QTest::newRow("525 x 485") << 525 << 485;
+        QTest::newRow("700 x 500") << 700 << 500;
+        QTest::newRow("550 x 420") << 550 << 420;
+        QTest::newRow("640 x 480") << 640 << 480;
+        QTest::newRow("621 x 581") << 621 << 581;
+        QTest::newRow("800 x 600") << 800 << 600;
+        QTest::newRow("1024 x 768") << 1024 << 768;
+        QTest::newRow("1280 x 720") << 1280 << 720;
+        QTest::newRow("1280 x 1000") << 1280 << 1000;
+    }
+    // Every picture row and column can be seen and drawn: the canvas starts
+    // below the tool bar, ends above the colour bar, and each cell covers
+    // whole canvas pixels.
+    void canvasMeetsNeitherBar()
+    {
+        QFETCH(int, clientWidth);
+        QFETCH(int, clientHeight);
+        frmMain &w = *m_window;
+        if (clientWidth == 0) {
+            w.resize(1, 1);
+            QCoreApplication::processEvents();
+        } else {
+            setClientSize(w, clientWidth, clientHeight);
+        }
+        const QRect canvas = w.picIcon->geometry();
+        QVERIFY(canvas.width() > 0);
+        QCOMPARE(canvas.height(), canvas.width());
+        QCOMPARE(canvas.width() % 32, 0);
+        QCOMPARE(canvas.left(), 64);
+        QVERIFY2(!canvas.intersects(w.Toolbar1->geometry()), qPrintable(QString::number(canvas.top())));
+        QVERIFY2(!canvas.intersects(w.picColors->geometry()), qPrintable(QString::number(canvas.bottom())));
+        QVERIFY(w.client->rect().contains(canvas));
+    }
+
+    // At a client area of 525 x 485 a press where the bottom picture row is
+    // drawn reaches the canvas and draws there.
+    void bottomRowTakesAClick()
+    {
+        frmMain &w = *m_window;
+        setClientSize(w, 525, 485);
+        QTest::mouseClick(w.optTool[4], Qt::LeftButton);
+        const QRect canvas = w.picIcon->geometry();
+        const int cell = canvas.width() / 32;
+        const QPoint at = canvas.topLeft() + QPoint(5 * cell + cell / 2, 31 * cell + cell / 2);
+        QWidget *under = w.client->childAt(at);
+        QVERIFY(under);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(w.client, at));
+        const Surface &doc = core::state().Document.hDC;
+        QCOMPARE(getPixel(doc, 5, 31), platform::kBlack);
+        QCOMPARE(w.Colours->left(), platform::kBlack);
     }
 
     void layoutKeepsCanvasWhenNoRoom()

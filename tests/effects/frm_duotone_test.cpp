@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(m_calls.masksDropped, 1);
         QCOMPARE(m_calls.repaints, 1);
         QVERIFY(!s.HasSel);
-        QCOMPARE(s.Document.Modified, modified);
+        QVERIFY(s.Document.Modified);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 QCOMPARE(getPixel(s.Document.hDC, x, y), expected(x, y, area));

@@ -231,8 +231,8 @@ private slots:
         QTest::newRow("no selection, unmodified") << false << false;
     }
     // OK: the undo copy of the picture as it was, the preview with the last
-    // inputs written, the selection dropped, one repaint; the modified flag
-    // is left alone.
+    // inputs written, the selection dropped, one repaint; the picture is
+    // marked modified, whichever state it was in.
     void okWritesThePreview()
     {
         QFETCH(bool, hasSel);
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(m_calls.masksDropped, 1);
         QCOMPARE(m_calls.repaints, 1);
         QVERIFY(!s.HasSel);
-        QCOMPARE(s.Document.Modified, modified);
+        QVERIFY(s.Document.Modified);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 QCOMPARE(getPixel(s.Document.hDC, x, y), expectedShear(x, y, area, 1, true));

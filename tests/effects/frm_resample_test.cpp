@@ -373,7 +373,8 @@ private slots:
         QCOMPARE(main.mnuEdit0->isEnabled(), ok);
         if (!ok)
             QCOMPARE(firstDifference(doc, before), QString());
-        QVERIFY(!s.Document.Modified);
+        // OK marks the picture modified; Cancel leaves the flag as it was.
+        QCOMPARE(s.Document.Modified, ok);
     }
 
 private:

@@ -195,8 +195,11 @@ private slots:
         dlg->chkStrikeThrough->setChecked(styles.contains('S'));
         dlg->txtText->setText("Wjg_fÅ");
         const Surface before = copyOf(core::state().Document.hDC);
+        core::state().Document.Modified = false;
 
         dlg->cmdapply_Click();
+        // Applying marks the picture modified, so closing asks first.
+        QVERIFY(core::state().Document.Modified);
         const Surface &after = core::state().Document.hDC;
         int changed = 0;
         for (int y = 0; y < 32; ++y) {
