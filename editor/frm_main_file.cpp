@@ -9,6 +9,7 @@
 #include "dialogs/common_dialogs.h"
 #include "dialogs/frm_print.h"
 #include "editor/save_commands.h"
+#include "platform/file_read.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,8 +66,8 @@ struct CursorKind {
 
 CursorKind readCursorKind(const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!platform::openRegularFile(f, fileName))
         return {};
     const QByteArray head = f.read(14);
     if (head.size() < 14)

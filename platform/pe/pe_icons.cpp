@@ -1,5 +1,6 @@
 #include "platform/pe/pe_icons.h"
 
+#include "platform/file_read.h"
 #include "platform/pe/icon_image.h"
 
 #include <QFile>
@@ -62,7 +63,7 @@ private:
 
 class FileSource : public Source {
 public:
-    explicit FileSource(const QString &path) : m_file(path) { m_open = m_file.open(QIODevice::ReadOnly); }
+    explicit FileSource(const QString &path) : m_open(bool(platform::openRegularFile(m_file, path))) {}
     bool isOpen() const { return m_open; }
     std::uint64_t size() const override { return m_open ? std::uint64_t(m_file.size()) : 0; }
     bool read(std::uint64_t offset, std::size_t length, std::uint8_t *out) override
@@ -328,8 +329,8 @@ std::optional<std::vector<std::uint8_t>> groupAsIconFile(Source &src, int index)
 
 std::optional<std::vector<std::uint8_t>> readIconOrCursorFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxIconFileBytes || f.size() < 6)
+    QFile f;
+    if (!platform::openRegularFile(f, path) || f.size() > kMaxIconFileBytes || f.size() < 6)
         return std::nullopt;
     const QByteArray head = f.peek(6);
     const auto *h = reinterpret_cast<const std::uint8_t *>(head.constData());

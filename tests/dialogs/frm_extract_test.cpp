@@ -9,11 +9,15 @@
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/support/fifo_watchdog.h"
+#include "tests/support/list_click.h"
 
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using dialogs::frmExtract;
 using platform::Colour;
@@ -130,6 +134,13 @@ private slots:
         QFile text(m_home.filePath("files/notes.txt"));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("no icons here\n");
+        text.close();
+        // A link named like a library to a FIFO: opening it for reading
+        // would wait for a writer.
+        QVERIFY(QDir(m_home.path()).mkpath("pipes"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo()).constData(), 0600) == 0);
+        QVERIFY(QFile::link(fifo(), m_home.filePath("pipes/stuck.dll")));
+        QVERIFY(QFile::copy(kFixtures + "/red.ico", m_home.filePath("pipes/red.ico")));
     }
     void init()
     {
@@ -310,6 +321,56 @@ private slots:
         QCOMPARE(cellColour(dlg, 5), platform::Colour(6) ^ 0xFFFFFFu);
     }
 
+    // One press of the mouse on a file, then "&Suivant": its icons.
+    void oneClickThenNextShowsTheIcons()
+    {
+        frmExtract dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.fleFile->setPath(kFixtures).isEmpty());
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "icons-x86_64.dll"));
+        dlg.ButtonPlus1->click();
+        QVERIFY(dlg.FramePlus3->isVisible());
+        QCOMPARE(dlg.grid().IconCount, 3);
+        QCOMPARE(cellColour(dlg, 0), rgb(0, 0, 255));
+        QCOMPARE(cellColour(dlg, 2), rgb(0, 255, 0));
+    }
+
+    // A link to a FIFO clicked in the list is a file that cannot be read:
+    // nothing waits, the grid says it has no icons, and "&Extraire" leaves
+    // the picture as it was.
+    void linkToAFifoIsUnreadable()
+    {
+        platform::gdi::fillRect(core::state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
+        core::state().Document.Modified = true;
+        frmExtract dlg;
+        int repaints = 0;
+        dlg.rePaint = [&] { ++repaints; };
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.fleFile->setPath(m_home.filePath("pipes")).isEmpty());
+        testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo()).toStdString());
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "red.ico"));
+        QCOMPARE(dlg.grid().IconCount, 1);
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "stuck.dll"));
+        QVERIFY2(!watchdog.fired(), "the grid waited on a FIFO");
+        QCOMPARE(dlg.grid().IconCount, 0);
+        QCOMPARE(cellColour(dlg, 0), platform::kWhite);
+        dlg.ButtonPlus1->click();
+        QVERIFY(dlg.FramePlus3->isVisible());
+        ModalScript script;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, nullptr, &icon);
+        dlg.cmdExtract->click();
+        QVERIFY(script.done());
+        QVERIFY2(!watchdog.fired(), "the extraction waited on a FIFO");
+        QCOMPARE(icon, QMessageBox::Critical);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(repaints, 0);
+        QCOMPARE(documentCentre(), platform::Colour(0x123456));
+        QVERIFY(core::state().Document.Modified);
+    }
+
     void nextPageNeedsAFile()
     {
         frmExtract dlg;
@@ -435,6 +496,8 @@ private:
         f.write(reinterpret_cast<const char *>(pe.data()), qint64(pe.size()));
         return path;
     }
+
+    QString fifo() const { return m_home.filePath("fifo"); }
 
     QTemporaryDir m_home;
 };
