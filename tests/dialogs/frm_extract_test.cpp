@@ -13,6 +13,7 @@
 #include "tests/support/list_click.h"
 
 #include <QLabel>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -246,6 +247,52 @@ private slots:
         QCOMPARE(dlg.picIcons->y(), -509 * 32);
         dlg.picIcons_MouseUp(1, 0, 80, 512 * 32 - 1);
         QCOMPARE(dlg.grid().SelIndex, frmExtract::kMaxGridIcons - 1);
+    }
+
+    // Crafted libraries cost a bounded amount of work: a PNG's size is read
+    // from its header and refused before decoding, an image that many
+    // groups name is read and decoded once, and the grid decodes no more
+    // than its budget of pixels; the icons past it stay empty.
+    void craftedLibraryStaysWithinTheBudget_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("imagesRead");
+        QTest::addColumn<int>("drawn"); // the first cells that show an icon
+        QTest::newRow("1536 groups, one PNG of 5600 x 5600") << QStringList{} << 1536 << 1 << 0;
+        // 1024 x 1024 is the largest side drawn: the budget covers four.
+        QTest::newRow("40 distinct PNGs of 1024 x 1024")
+            << QStringList{"--groups", "40", "--side", "1024", "--distinct"} << 40 << 40 << 4;
+    }
+    void craftedLibraryStaysWithinTheBudget()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, count);
+        QFETCH(int, imagesRead);
+        QFETCH(int, drawn);
+        QVERIFY(QDir(m_home.path()).mkpath("crafted"));
+        const QString path = m_home.filePath("crafted/crafted.dll");
+        QFile::remove(path);
+        QProcess script;
+        script.start("python3", QStringList{kFixtures + "/make_png_library.py", path} + options);
+        QVERIFY(script.waitForFinished(60000));
+        QCOMPARE(script.exitCode(), 0);
+
+        frmExtract dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.fleFile->setPath(m_home.filePath("crafted")).isEmpty());
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "crafted.dll"));
+        QCOMPARE(dlg.grid().IconCount, count);
+        const platform::pe::IconSetWork &work = dlg.gridWork();
+        QCOMPARE(work.imagesRead, imagesRead);
+        QCOMPARE(work.decodes, drawn);
+        QCOMPARE(work.decodedPixels, std::uint64_t(drawn) * 1024 * 1024);
+        QVERIFY(work.decodedPixels <= frmExtract::kGridPixelBudget);
+        for (int i = 0; i < drawn; ++i)
+            QCOMPARE(cellColour(dlg, i), rgb(std::uint8_t(8 * (i + 1)), 0, 0));
+        QCOMPARE(cellColour(dlg, drawn), platform::kWhite);
+        QCOMPARE(cellColour(dlg, count - 1), platform::kWhite);
     }
 
     // A drive that cannot be opened: told with the system's text, then the
