@@ -9,6 +9,7 @@
 #include "platform/pe/pe_icons.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -322,10 +323,18 @@ void frmExtract::cmdExtract_Click()
     const int n = platform::pe::iconCount(path);
     const int result = n == 0 ? core::ExtractIconToImage(path, 1, 0)
                               : core::ExtractIconToImage(path, 2, Grid.SelIndex);
-    if (result == -1) {
+    if (result == core::kExtractMissing) {
         // The file went away since it was shown: the picture is as it was.
         QMessageBox::critical(this, QString::fromUtf8(editor::frmMain::kTitle),
                               QString::fromUtf8("Fichier non trouvé!"), QMessageBox::Ok);
+        return;
+    }
+    if (result == core::kExtractUnreadable) {
+        // A damaged icon: the picture is as it was, another may be chosen.
+        QMessageBox::critical(this, QString::fromUtf8(editor::frmMain::kTitle),
+                              QString::fromUtf8("L'icône ne peut pas être lue : le fichier « %1 » est endommagé.")
+                                  .arg(QFileInfo(path).fileName()),
+                              QMessageBox::Ok);
         return;
     }
     if (rePaint)

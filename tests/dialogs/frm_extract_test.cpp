@@ -471,6 +471,52 @@ private slots:
         QVERIFY(!core::state().Document.Modified);
     }
 
+    // A library cut short inside its third icon: the cells that read show
+    // their icons, the third stays empty; extracting it says so and changes
+    // nothing, and the dialog stays open for another choice.
+    void damagedIconChangesNothing()
+    {
+        platform::gdi::fillRect(core::state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
+        core::state().Document.FileName = m_home.filePath("mine.ico");
+        core::state().Document.Modified = true;
+        frmExtract dlg;
+        int repaints = 0;
+        dlg.rePaint = [&] { ++repaints; };
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.fleFile->setPath(kFixtures).isEmpty());
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "icons-cut.dll"));
+        QCOMPARE(dlg.grid().IconCount, 3);
+        QCOMPARE(cellColour(dlg, 0), rgb(0, 0, 255));
+        QCOMPARE(cellColour(dlg, 1), rgb(255, 0, 0));
+        QCOMPARE(cellColour(dlg, 2), platform::kWhite);
+        dlg.ButtonPlus1->click();
+        QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, QPoint(70, 10));
+        QCOMPARE(dlg.grid().SelIndex, 2);
+
+        ModalScript script;
+        QString text, title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, &text, &icon, &title);
+        dlg.cmdExtract->click();
+        QVERIFY(script.done());
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(title, QString("Velqor Glyphsmith"));
+        QCOMPARE(text, QString::fromUtf8("L'icône ne peut pas être lue : le fichier « icons-cut.dll » est endommagé."));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(repaints, 0);
+        QCOMPARE(documentCentre(), platform::Colour(0x123456));
+        QVERIFY(core::state().Document.Modified);
+        QCOMPARE(core::state().Document.FileName, m_home.filePath("mine.ico"));
+
+        // Another icon of the same file still comes out.
+        QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, QPoint(40, 10));
+        dlg.cmdExtract->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(repaints, 1);
+        QCOMPARE(documentCentre(), rgb(255, 0, 0));
+    }
+
     // A file that vanished after it was shown: told, picture unchanged.
     void extractFromAVanishedFile()
     {
