@@ -211,13 +211,17 @@ IconDecode decodeIconFile(std::span<const std::uint8_t> file)
     return out;
 }
 
+QString unreadableIconText(const QString &FileName)
+{
+    return QStringLiteral("Le fichier « %1 » ne peut pas être lu : ce n'est pas une icône ou un curseur valide.")
+        .arg(FileName);
+}
+
 OpenResult OpenIconFile(const QString &FileName, const ReaderHooks &hooks)
 {
     if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
         return {OpenResult::Status::Ignored, {}};
-    const QString unreadable = QStringLiteral("Le fichier « %1 » ne peut pas être lu : ce n'est pas une icône ou un "
-                                              "curseur valide.")
-                                   .arg(FileName);
+    const QString unreadable = unreadableIconText(FileName);
     QFile f;
     if (!platform::openRegularFile(f, FileName) || f.size() > kMaxIconFileBytes)
         return {OpenResult::Status::Failed, unreadable};
