@@ -388,13 +388,9 @@ private slots:
     // the picture as it was.
     void linkToAFifoIsUnreadable()
     {
-        platform::gdi::fillRect(core::state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
-        core::state().Document.Modified = true;
         frmExtract dlg;
         int repaints = 0;
-        dlg.rePaint = [&] { ++repaints; };
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        showOverAMarkedPicture(dlg, repaints);
         QVERIFY(dlg.fleFile->setPath(m_home.filePath("pipes")).isEmpty());
         testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo()).toStdString());
         QVERIFY(testsupport::clickRow(*dlg.fleFile, "red.ico"));
@@ -452,13 +448,9 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QPoint, click);
         QFETCH(Colour, centre);
-        platform::gdi::fillRect(core::state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
-        core::state().Document.Modified = true;
         frmExtract dlg;
         int repaints = 0;
-        dlg.rePaint = [&] { ++repaints; };
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        showOverAMarkedPicture(dlg, repaints);
         open(dlg, file);
         dlg.ButtonPlus1->click();
         if (click.x() >= 0)
@@ -476,14 +468,10 @@ private slots:
     // nothing, and the dialog stays open for another choice.
     void damagedIconChangesNothing()
     {
-        platform::gdi::fillRect(core::state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
         core::state().Document.FileName = m_home.filePath("mine.ico");
-        core::state().Document.Modified = true;
         frmExtract dlg;
         int repaints = 0;
-        dlg.rePaint = [&] { ++repaints; };
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        showOverAMarkedPicture(dlg, repaints);
         QVERIFY(dlg.fleFile->setPath(kFixtures).isEmpty());
         QVERIFY(testsupport::clickRow(*dlg.fleFile, "icons-cut.dll"));
         QCOMPARE(dlg.grid().IconCount, 3);
@@ -521,12 +509,9 @@ private slots:
     void extractFromAVanishedFile()
     {
         const QString path = writeLibrary("gone.dll", {rgb(1, 2, 3)});
-        platform::gdi::fillRect(core::state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
-        core::state().Document.Modified = true;
         frmExtract dlg;
         int repaints = 0;
-        dlg.rePaint = [&] { ++repaints; };
-        dlg.show();
+        showOverAMarkedPicture(dlg, repaints);
         open(dlg, path);
         QVERIFY(QFile::remove(path));
         ModalScript script;
@@ -574,6 +559,16 @@ private slots:
     }
 
 private:
+    // Shows the dialog over a picture it must leave alone unless it extracts:
+    // a flat 0x123456, modified. `repaints` counts the main window's repaints.
+    void showOverAMarkedPicture(frmExtract &dlg, int &repaints)
+    {
+        platform::gdi::fillRect(core::state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
+        core::state().Document.Modified = true;
+        dlg.rePaint = [&repaints] { ++repaints; };
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    }
     void open(frmExtract &dlg, const QString &file)
     {
         QVERIFY(dlg.fleFile->setPath(QFileInfo(file).absolutePath()).isEmpty());
