@@ -5,9 +5,11 @@
 #include "core/formats/ico_writer.h"
 #include "core/formats/pcx_writer.h"
 #include "core/palette.h"
+#include "dialogs/frm_extract.h"
 #include "platform/pe/pe_icons.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -92,6 +94,30 @@ void ListPeIcons(benchmark::State &state)
         benchmark::DoNotOptimize(platform::pe::countIconGroups(path));
 }
 BENCHMARK(ListPeIcons)->Arg(1 << 20)->Arg(100 << 20)->Unit(benchmark::kMicrosecond);
+
+// Every cell of the extraction grid for the crafted libraries of the
+// fixture script: 0, 1,536 groups naming one PNG of 5,600 x 5,600; 1, 40
+// distinct PNGs of 1,024 x 1,024. Each must stay well under a second.
+void DrawCraftedLibraryGrid(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QString("crafted%1.dll").arg(state.range(0)));
+    if (!QFile::exists(path)) {
+        QStringList args{QStringLiteral(VG_BENCH_SOURCE_DIR "/tests/fixtures/pe/make_png_library.py"), path};
+        if (state.range(0) == 1)
+            args << "--groups" << "40" << "--side" << "1024" << "--distinct";
+        QProcess::execute(QStringLiteral("python3"), args);
+    }
+    for (auto _ : state) {
+        platform::pe::IconSet icons(path, dialogs::frmExtract::kGridPixelBudget);
+        const int n = std::min(icons.count(), dialogs::frmExtract::kMaxGridIcons);
+        for (int i = 0; i < n; ++i) {
+            platform::gdi::Surface cell(32, 32);
+            benchmark::DoNotOptimize(icons.draw(i, cell));
+        }
+    }
+}
+BENCHMARK(DrawCraftedLibraryGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -94,18 +94,27 @@ int ExtractIconToImage(const QString &FileName, int Mode, int IconIndex)
 {
     const QFileInfo info(FileName);
     if (FileName.isEmpty() || !info.isFile() || info.isHidden())
-        return -1;
+        return kExtractMissing;
+    // Drawn aside: a damaged icon must not leave a half-drawn or white
+    // picture behind.
+    Surface drawn(kIconSide, kIconSide);
+    std::fill(drawn.bits(), drawn.bits() + kIconSide * kIconSide, platform::toQRgb(platform::kWhite));
+    const auto icon = (Mode & 2) ? platform::pe::iconFile(FileName, IconIndex)
+                                 : platform::pe::associatedIconFile(FileName);
+    if (icon && !platform::pe::drawIconFile(drawn, *icon))
+        return kExtractUnreadable;
+    // An icon the file lists whose data does not read is as damaged; only an
+    // index past the file's icons leaves the picture white.
+    if (!icon && (Mode & 2) && IconIndex >= 0 && IconIndex < platform::pe::iconCount(FileName))
+        return kExtractUnreadable;
+
     IconDocument &doc = state().Document;
     doc.Modified = false;
     if (doc.hDC.width() != kIconSide || doc.hDC.height() != kIconSide) {
         doc.hDC = Surface(kIconSide, kIconSide);
         doc.Width = doc.Height = kIconSide;
     }
-    std::fill(doc.hDC.bits(), doc.hDC.bits() + kIconSide * kIconSide, platform::toQRgb(platform::kWhite));
-    const auto icon = (Mode & 2) ? platform::pe::iconFile(FileName, IconIndex)
-                                 : platform::pe::associatedIconFile(FileName);
-    if (icon)
-        platform::pe::drawIconFile(doc.hDC, *icon);
+    std::copy(drawn.bits(), drawn.bits() + kIconSide * kIconSide, doc.hDC.bits());
     return 0;
 }
 

@@ -30,9 +30,13 @@ bool ReplaceColor(const Surface &hdcSrc, int x, int y, int w, int h, Colour KeyC
 
 // Replaces the document's picture with an icon of `FileName`: with bit 1
 // (value 2) of `Mode`, icon number `IconIndex` of the file; otherwise the
-// icon that goes with the file. Answers -1 when the file is missing (the
-// document unchanged), else 0, also when the file had no such icon and the
-// picture is left white.
+// icon that goes with the file. The icon is read and drawn aside first.
+// Answers kExtractMissing when the file is missing and kExtractUnreadable
+// when the file has that icon but its drawing cannot be read (in both
+// cases the document is unchanged), else 0, also when the file had no such
+// icon and the picture is left white.
+constexpr int kExtractMissing = -1;
+constexpr int kExtractUnreadable = -2;
 int ExtractIconToImage(const QString &FileName, int Mode, int IconIndex);
 
 } // namespace core

@@ -102,8 +102,11 @@ void DirList::open(QListWidgetItem *item)
 FileList::FileList(QWidget *parent)
     : QListWidget(parent)
 {
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // A click is reported once the row is selected, not when it becomes
+    // current: a mouse press makes the row current first and selects it
+    // after, and a handler asked in between would read no file.
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!fileName().isEmpty())
             emit Click();
     });
 }
@@ -151,13 +154,11 @@ bool FileList::selectFile(const QString &name)
     const auto found = findItems(name, Qt::MatchExactly);
     if (found.isEmpty())
         return false;
-    const int row = this->row(found.first());
-    if (row == currentRow()) {
-        found.first()->setSelected(true);
-        emit Click();
-    } else {
-        setCurrentRow(row);
-    }
+    QListWidgetItem *item = found.first();
+    if (item == currentItem() && item->isSelected())
+        emit Click(); // chosen again: no selection change to report it
+    else
+        setCurrentItem(item);
     return true;
 }
 
@@ -171,11 +172,12 @@ QString FileList::fullPath() const
 
 void FileList::mousePressEvent(QMouseEvent *event)
 {
-    // A click on the file already selected is a click too.
-    const int before = currentRow();
+    // A click on the file already selected is a click too, though the
+    // selection does not change.
+    const QListWidgetItem *pressed = itemAt(event->position().toPoint());
+    const bool again = pressed && pressed == currentItem() && pressed->isSelected();
     QListWidget::mousePressEvent(event);
-    if (before >= 0 && currentRow() == before && event->button() == Qt::LeftButton
-        && itemAt(event->position().toPoint()) == currentItem())
+    if (again && event->button() == Qt::LeftButton && pressed == currentItem() && pressed->isSelected())
         emit Click();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/pe/pe_icons.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -202,20 +203,23 @@ void frmExtract::moveGrid(int x, int y)
     picIcons->move(x, y);
 }
 
-void frmExtract::drawIcon(const std::vector<std::uint8_t> &icon, int x, int y)
+void frmExtract::drawCell(int x, int y, const std::function<bool(Surface &)> &draw)
 {
     Surface &s = picIcons->surface();
     // Drawn over what the grid holds there, so the mask shows the white.
     Surface cell(kCell, kCell);
     platform::gdi::bitBlt(cell, 0, 0, kCell, kCell, s, x, y, platform::gdi::SRCCOPY);
-    if (platform::pe::drawIconFile(cell, icon))
+    if (draw(cell))
         platform::gdi::bitBlt(s, x, y, kCell, kCell, cell, 0, 0, platform::gdi::SRCCOPY);
 }
 
 void frmExtract::fleFile_Click()
 {
     const QString path = fleFile->fullPath();
-    const int n = std::clamp(platform::pe::iconCount(path), 0, kMaxGridIcons);
+    // The file is read once for the whole grid; an image many icons share
+    // is decoded once.
+    platform::pe::IconSet icons(path, kGridPixelBudget);
+    const int n = std::clamp(icons.count(), 0, kMaxGridIcons);
 
     if (n > 9) {
         scrPreview->setValue(0);
@@ -233,7 +237,7 @@ void frmExtract::fleFile_Click()
 
     if (n == 0) {
         if (const auto icon = platform::pe::associatedIconFile(path)) {
-            drawIcon(*icon, 0, 0);
+            drawCell(0, 0, [&](Surface &cell) { return platform::pe::drawIconFile(cell, *icon); });
             Grid.IconCount = 1;
         } else {
             QImage img = s.image();
@@ -246,6 +250,7 @@ void frmExtract::fleFile_Click()
             Grid.IconCount = 0;
         }
         scrPreview->setMaximum(0);
+        m_gridWork = icons.work();
         Grid.SelRect = {};
         Grid.SelIndex = 0;
         picIcons->refresh();
@@ -255,8 +260,7 @@ void frmExtract::fleFile_Click()
     Grid.IconCount = n;
     int x = 0, y = 0;
     for (int i = 0; i < n; ++i) {
-        if (const auto icon = platform::pe::iconFile(path, i))
-            drawIcon(*icon, x, y);
+        drawCell(x, y, [&](Surface &cell) { return icons.draw(i, cell); }); // unreadable: left empty
         if (picIcons->width() <= x + kCell) {
             x = 0;
             y += kCell;
@@ -270,6 +274,7 @@ void frmExtract::fleFile_Click()
     scrPreview->setMaximum(std::max<int>(0, platform::roundToInt16(rows)));
     Grid.SelRect = {};
     Grid.SelIndex = 0;
+    m_gridWork = icons.work();
     picIcons->refresh();
 }
 
@@ -318,10 +323,18 @@ void frmExtract::cmdExtract_Click()
     const int n = platform::pe::iconCount(path);
     const int result = n == 0 ? core::ExtractIconToImage(path, 1, 0)
                               : core::ExtractIconToImage(path, 2, Grid.SelIndex);
-    if (result == -1) {
+    if (result == core::kExtractMissing) {
         // The file went away since it was shown: the picture is as it was.
         QMessageBox::critical(this, QString::fromUtf8(editor::frmMain::kTitle),
                               QString::fromUtf8("Fichier non trouvé!"), QMessageBox::Ok);
+        return;
+    }
+    if (result == core::kExtractUnreadable) {
+        // A damaged icon: the picture is as it was, another may be chosen.
+        QMessageBox::critical(this, QString::fromUtf8(editor::frmMain::kTitle),
+                              QString::fromUtf8("L'icône ne peut pas être lue : le fichier « %1 » est endommagé.")
+                                  .arg(QFileInfo(path).fileName()),
+                              QMessageBox::Ok);
         return;
     }
     if (rePaint)

@@ -9,6 +9,7 @@
 #include "platform/controls/frame_plus.h"
 #include "platform/controls/picture_box.h"
 #include "platform/gdi/surface.h"
+#include "platform/pe/pe_icons.h"
 
 #include <QDialog>
 
@@ -29,6 +30,10 @@ public:
     // tallest drawing surface there is, and a scroll range far inside the
     // 16-bit offsets of the grid.
     static constexpr int kMaxGridIcons = 3 * 512;
+    // The grid of one file decodes at most this many pixels in all (four
+    // images of the largest side drawn, 64 of 256 x 256): a crafted file
+    // cannot make the dialog wait. Icons past it stay empty.
+    static constexpr std::uint64_t kGridPixelBudget = 4 * 1024 * 1024;
 
     explicit frmExtract(QWidget *owner = nullptr);
     ~frmExtract() override;
@@ -42,6 +47,8 @@ public:
         std::int32_t IconCount = 0;  // cells below this index can be chosen
     };
     const IconGridInfo &grid() const { return Grid; }
+    // What drawing the grid of the last file shown read and decoded.
+    const platform::pe::IconSetWork &gridWork() const { return m_gridWork; }
 
     // The load handler; runs at the first showing unless called before.
     void Form_Load();
@@ -79,11 +86,13 @@ protected:
 private:
     void buildControls();
     void chooseCell(int Button, int X, int Y);
-    void drawIcon(const std::vector<std::uint8_t> &icon, int x, int y);
+    // Draws an icon into the cell at (x, y) over what the grid holds there.
+    void drawCell(int x, int y, const std::function<bool(platform::gdi::Surface &)> &draw);
     // The grid box's top-left in the viewport's pixels.
     void moveGrid(int x, int y);
 
     IconGridInfo Grid;
+    platform::pe::IconSetWork m_gridWork;
     QWidget *m_viewport = nullptr;
     bool m_loaded = false;
 };

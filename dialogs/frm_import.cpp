@@ -5,6 +5,7 @@
 #include "dialogs/common_dialogs.h"
 #include "editor/frm_main.h"
 #include "platform/controls/placed.h"
+#include "platform/file_read.h"
 #include "platform/numbers.h"
 
 #include <QCoreApplication>
@@ -118,8 +119,8 @@ private:
 
 LoadedPicture loadPicture(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!platform::openRegularFile(file, fileName))
         return {std::nullopt, cannotReadText(fileName)};
     if (looksLikeMetafile(file.peek(64)))
         return {std::nullopt, metafileText()};

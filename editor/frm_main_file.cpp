@@ -9,7 +9,9 @@
 #include "dialogs/common_dialogs.h"
 #include "dialogs/frm_print.h"
 #include "editor/save_commands.h"
+#include "platform/file_read.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -65,8 +67,8 @@ struct CursorKind {
 
 CursorKind readCursorKind(const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!platform::openRegularFile(f, fileName))
         return {};
     const QByteArray head = f.read(14);
     if (head.size() < 14)
@@ -166,6 +168,14 @@ void frmMain::openCommandLineFile()
     // A name quoted by whoever started us: the quotes are not part of it.
     if (!QFileInfo::exists(name) && name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
         name = name.mid(1, name.size() - 2);
+    // The full path from here on: the caption, the recent files and later
+    // saves then name the same file whatever folder we are started from.
+    name = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+    // Missing, a folder, a FIFO or a device: told like any unreadable file.
+    if (!platform::isRegularFile(name)) {
+        QMessageBox::warning(this, kTitle, core::formats::unreadableIconText(name));
+        return;
+    }
     openIconFile(name);
 }
 

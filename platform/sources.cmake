@@ -3,6 +3,8 @@ list(APPEND VG_PLATFORM_SOURCES
   colour.cpp
   numbers.h
   numbers.cpp
+  file_read.h
+  file_read.cpp
 )
 list(APPEND VG_PLATFORM_SOURCES
   memory_status.h

@@ -1,11 +1,11 @@
 #include "core/formats/ani_writer.h"
 
 #include "core/formats/bytes.h"
+#include "platform/file_read.h"
 #include "platform/ini/windows1252.h"
 #include "platform/pe/icon_image.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cmath>
 #include <limits>
@@ -126,14 +126,11 @@ AniFrameResult readAniFrame(const QString &path)
     AniFrameResult result;
     const QString notACursor = QString::fromUtf8("Ce fichier n'est pas un curseur :\n") + path;
     const QString tooLarge = QString::fromUtf8("Fichier trop volumineux pour une animation :\n") + path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    // A folder or a device opens too, but is no frame.
-    if (!QFileInfo(path).isFile()) {
-        result.error = notACursor;
+    // Checked before it is opened: a FIFO or a device is no frame, and
+    // opening a FIFO would wait for a writer.
+    QFile file;
+    if (const auto opened = platform::openRegularFile(file, path); !opened) {
+        result.error = opened.status == platform::ReadOpenResult::Status::NotRegular ? notACursor : opened.error;
         return result;
     }
     if (std::uint64_t(file.size()) > kMaxAniFrameBytes) {

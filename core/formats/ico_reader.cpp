@@ -2,6 +2,7 @@
 
 #include "core/editor_state.h"
 #include "core/formats/bytes.h"
+#include "platform/file_read.h"
 #include "platform/pe/icon_image.h"
 
 #include <QFile>
@@ -213,15 +214,19 @@ IconDecode decodeIconFile(std::span<const std::uint8_t> file)
     return out;
 }
 
+QString unreadableIconText(const QString &FileName)
+{
+    return QStringLiteral("Le fichier « %1 » ne peut pas être lu : ce n'est pas une icône ou un curseur valide.")
+        .arg(FileName);
+}
+
 OpenResult OpenIconFile(const QString &FileName, const ReaderHooks &hooks)
 {
     if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
         return {OpenResult::Status::Ignored, {}};
-    const QString unreadable = QStringLiteral("Le fichier « %1 » ne peut pas être lu : ce n'est pas une icône ou un "
-                                              "curseur valide.")
-                                   .arg(FileName);
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxIconFileBytes)
+    const QString unreadable = unreadableIconText(FileName);
+    QFile f;
+    if (!platform::openRegularFile(f, FileName) || f.size() > kMaxIconFileBytes)
         return {OpenResult::Status::Failed, unreadable};
     const QByteArray data = f.readAll();
     f.close();

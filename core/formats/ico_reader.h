@@ -73,4 +73,7 @@ constexpr std::int64_t kMaxIconFileBytes = 16 * 1024 * 1024;
 
 OpenResult OpenIconFile(const QString &FileName, const ReaderHooks &hooks = {});
 
+// The message for a file that cannot be opened as an icon; names the file.
+QString unreadableIconText(const QString &FileName);
+
 } // namespace core::formats

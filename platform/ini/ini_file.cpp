@@ -1,5 +1,6 @@
 #include "platform/ini/ini_file.h"
 
+#include "platform/file_read.h"
 #include "platform/ini/windows1252.h"
 
 #include <QFile>
@@ -140,11 +141,8 @@ std::optional<IniFile> IniFile::open(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return ini;
-    // Checked before opening: opening a FIFO for reading would block.
-    if (!info.isFile() || info.size() > kMaxIniFileBytes)
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!platform::openRegularFile(file, path) || file.size() > kMaxIniFileBytes)
         return std::nullopt;
     const QByteArray bytes = file.read(kMaxIniFileBytes + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > kMaxIniFileBytes)

@@ -37,12 +37,12 @@ int imageDepth(std::span<const std::uint8_t> file, std::uint32_t offset)
 {
     if (std::uint64_t(offset) + 40 > file.size())
         return 0;
-    const auto image = file.subspan(offset);
-    if (isPng(image))
-        return 32;
-    if (le32(image, 0) < 40)
-        return 0;
-    return le16(image, 14);
+    return imageHeaderDepth(file.subspan(offset));
+}
+
+std::uint32_t be32(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) | (std::uint32_t(b[at + 2]) << 8) | b[at + 3];
 }
 
 std::optional<std::vector<Entry>> readDirectory(std::span<const std::uint8_t> file)
@@ -73,6 +73,11 @@ std::uint32_t argb(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t 
 
 std::optional<IconImage> decodePng(std::span<const std::uint8_t> data)
 {
+    // The size first, from the header: a small file may inflate to a
+    // picture of many millions of pixels that would be refused anyway.
+    const auto size = iconImageSize(data);
+    if (!size || size->width > kMaxIconSide || size->height > kMaxIconSide)
+        return std::nullopt;
     QImage img = QImage::fromData(data.data(), int(data.size()), "PNG");
     if (img.isNull() || img.width() > kMaxIconSide || img.height() > kMaxIconSide)
         return std::nullopt;
@@ -187,14 +192,11 @@ bool looksLikeIconFile(std::span<const std::uint8_t> file)
     return (type == 1 || type == 2) && count > 0 && 6 + std::size_t(count) * 16 <= file.size();
 }
 
-int bestIconEntry(std::span<const std::uint8_t> file)
+int nearestEntry(std::span<const EntryShape> entries)
 {
-    const auto entries = readDirectory(file);
-    if (!entries)
-        return -1;
     int best = -1, bestSize = 0, bestDepth = 0;
-    for (int i = 0; i < int(entries->size()); ++i) {
-        const Entry &e = (*entries)[std::size_t(i)];
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const EntryShape &e = entries[std::size_t(i)];
         const int size = std::abs(e.width - kTarget) + std::abs(e.height - kTarget);
         const int depth = std::abs(e.depth - 32);
         if (best < 0 || size < bestSize || (size == bestSize && depth < bestDepth)) {
@@ -204,6 +206,46 @@ int bestIconEntry(std::span<const std::uint8_t> file)
         }
     }
     return best;
+}
+
+int bestIconEntry(std::span<const std::uint8_t> file)
+{
+    const auto entries = readDirectory(file);
+    if (!entries)
+        return -1;
+    std::vector<EntryShape> shapes;
+    shapes.reserve(entries->size());
+    for (const Entry &e : *entries)
+        shapes.push_back({e.width, e.height, e.depth});
+    return nearestEntry(shapes);
+}
+
+int imageHeaderDepth(std::span<const std::uint8_t> image)
+{
+    if (isPng(image))
+        return 32;
+    if (image.size() < 40 || le32(image, 0) < 40)
+        return 0;
+    return le16(image, 14);
+}
+
+std::optional<ImageSize> iconImageSize(std::span<const std::uint8_t> image)
+{
+    if (isPng(image)) {
+        // The signature, then the IHDR chunk: length 13, type, width, height.
+        if (image.size() < 24 || be32(image, 8) != 13 || std::memcmp(image.data() + 12, "IHDR", 4) != 0)
+            return std::nullopt;
+        const std::uint32_t w = be32(image, 16), h = be32(image, 20);
+        if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu)
+            return std::nullopt;
+        return ImageSize{int(w), int(h)};
+    }
+    if (image.size() < 40 || le32(image, 0) < 40)
+        return std::nullopt;
+    const std::int32_t w = std::int32_t(le32(image, 4)), h2 = std::int32_t(le32(image, 8));
+    if (w <= 0 || h2 <= 1)
+        return std::nullopt;
+    return ImageSize{w, h2 / 2};
 }
 
 std::optional<IconImage> decodeIconImage(std::span<const std::uint8_t> file, std::uint32_t offset, std::uint32_t size)
@@ -238,6 +280,27 @@ void drawIconImage(gdi::Surface &dst, const IconImage &image)
             }
         }
     }
+}
+
+IconImage iconSample(const IconImage &image)
+{
+    IconImage out;
+    if (image.width <= 0 || image.height <= 0)
+        return out;
+    out.width = out.height = kTarget;
+    out.hasAlpha = image.hasAlpha;
+    out.pixels.resize(kTarget * kTarget);
+    if (!image.mask.empty())
+        out.mask.resize(kTarget * kTarget);
+    for (int dy = 0; dy < kTarget; ++dy)
+        for (int dx = 0; dx < kTarget; ++dx) {
+            const std::size_t from = std::size_t(dy * image.height / kTarget) * std::size_t(image.width)
+                                     + std::size_t(dx * image.width / kTarget);
+            out.pixels[std::size_t(dy * kTarget + dx)] = image.pixels[from];
+            if (!out.mask.empty())
+                out.mask[std::size_t(dy * kTarget + dx)] = image.mask[from];
+        }
+    return out;
 }
 
 bool drawIconFile(gdi::Surface &dst, std::span<const std::uint8_t> file)

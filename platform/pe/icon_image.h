@@ -30,12 +30,34 @@ constexpr int kMaxIconSide = 1024;
 // True when the bytes start like an icon or cursor directory.
 bool looksLikeIconFile(std::span<const std::uint8_t> file);
 
+// What the choice among the images of an icon looks at.
+struct EntryShape {
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+};
+
 // The index of the image nearest 32 x 32 (smallest |w - 32| + |h - 32|),
-// then the depth nearest 32, then the first; -1 when the directory is bad.
+// then the depth nearest 32, then the first; -1 when there is none.
+int nearestEntry(std::span<const EntryShape> entries);
+
+// The same over the directory of an icon file; -1 when it is bad.
 int bestIconEntry(std::span<const std::uint8_t> file);
 
+// The depth an image's own header gives (32 for PNG), 0 when it has none.
+int imageHeaderDepth(std::span<const std::uint8_t> image);
+
+// The width and height an image announces (a PNG's IHDR chunk, a bitmap's
+// header with its doubled height halved), read without decoding anything.
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<ImageSize> iconImageSize(std::span<const std::uint8_t> image);
+
 // Decodes the image at `offset`, `size` bytes long (PNG or a bitmap header
-// with the colour image and the mask). Nothing when it is malformed.
+// with the colour image and the mask). Nothing when it is malformed or
+// announces a side beyond kMaxIconSide, which is refused before decoding.
 std::optional<IconImage> decodeIconImage(std::span<const std::uint8_t> file, std::uint32_t offset,
                                          std::uint32_t size);
 
@@ -43,5 +65,9 @@ std::optional<IconImage> decodeIconImage(std::span<const std::uint8_t> file, std
 // 32 x 32. Answers false, drawing nothing, when no image decodes.
 bool drawIconFile(gdi::Surface &dst, std::span<const std::uint8_t> file);
 void drawIconImage(gdi::Surface &dst, const IconImage &image);
+
+// The 32 x 32 pixels of `image` that drawIconImage samples, as an image of
+// its own: drawn, it gives exactly what the whole image gives.
+IconImage iconSample(const IconImage &image);
 
 } // namespace platform::pe

@@ -1,11 +1,13 @@
 #include "platform/pe/pe_icons.h"
 
+#include "platform/file_read.h"
 #include "platform/pe/icon_image.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace platform::pe {
@@ -62,7 +64,7 @@ private:
 
 class FileSource : public Source {
 public:
-    explicit FileSource(const QString &path) : m_file(path) { m_open = m_file.open(QIODevice::ReadOnly); }
+    explicit FileSource(const QString &path) : m_open(bool(platform::openRegularFile(m_file, path))) {}
     bool isOpen() const { return m_open; }
     std::uint64_t size() const override { return m_open ? std::uint64_t(m_file.size()) : 0; }
     bool read(std::uint64_t offset, std::size_t length, std::uint8_t *out) override
@@ -140,8 +142,23 @@ public:
         return true; // no such type: no entries
     }
 
+    // Loop detection counts within one walk; a reader that walks the tree
+    // many times starts each walk afresh.
+    void newWalk() { m_visited.clear(); }
+
     // The data of one name entry: the first language below it.
     bool data(const DirEntry &nameEntry, std::uint32_t cap, std::vector<std::uint8_t> &out)
+    {
+        std::uint64_t offset = 0;
+        std::uint32_t size = 0;
+        if (!locate(nameEntry, cap, offset, size))
+            return false;
+        out.resize(size);
+        return m_src.read(offset, size, out.data());
+    }
+
+    // Where that data lies in the file, without reading it.
+    bool locate(const DirEntry &nameEntry, std::uint32_t cap, std::uint64_t &offset, std::uint32_t &size)
     {
         std::uint32_t target = nameEntry.target;
         // Third level: languages. A data entry one level early is taken too.
@@ -154,17 +171,13 @@ public:
             if (target & 0x80000000u)
                 return false; // deeper than three levels
         }
-        std::uint32_t rva = 0, size = 0;
+        std::uint32_t rva = 0;
         if (std::uint64_t(target) + 16 > m_resourceSize || !m_src.u32(m_base + target, rva)
             || !m_src.u32(m_base + target + 4, size))
             return false;
         if (size == 0 || size > cap)
             return false;
-        std::uint64_t offset = 0;
-        if (!rvaToOffset(rva, size, offset))
-            return false;
-        out.resize(size);
-        return m_src.read(offset, size, out.data());
+        return rvaToOffset(rva, size, offset);
     }
 
 private:
@@ -328,8 +341,8 @@ std::optional<std::vector<std::uint8_t>> groupAsIconFile(Source &src, int index)
 
 std::optional<std::vector<std::uint8_t>> readIconOrCursorFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxIconFileBytes || f.size() < 6)
+    QFile f;
+    if (!platform::openRegularFile(f, path) || f.size() > kMaxIconFileBytes || f.size() < 6)
         return std::nullopt;
     const QByteArray head = f.peek(6);
     const auto *h = reinterpret_cast<const std::uint8_t *>(head.constData());
@@ -390,6 +403,164 @@ std::optional<std::vector<std::uint8_t>> associatedIconFile(const QString &path)
     if (auto own = readIconOrCursorFile(path))
         return own;
     return iconGroupAsIconFile(path, 2);
+}
+
+// ---- IconSet ----
+
+struct IconSet::Impl {
+    // Where an image lies: its offset and length in the file.
+    using Location = std::pair<std::uint64_t, std::uint32_t>;
+
+    std::uint64_t budget = 0;
+    IconSetWork work;
+    int count = 0;
+    // An icon or cursor file: its bytes.
+    std::optional<std::vector<std::uint8_t>> iconFile;
+    // A PE file: its groups and images, by id.
+    std::unique_ptr<FileSource> src;
+    std::unique_ptr<PeResources> res;
+    std::vector<DirEntry> groups;
+    std::map<std::uint32_t, DirEntry> images;
+    // Every image met so far: its 32 x 32 sample, or nothing when it could
+    // not be read or decoded, or the budget did not cover it.
+    std::map<Location, std::optional<IconImage>> decoded;
+
+    const std::optional<IconImage> &decode(const Location &at, std::span<const std::uint8_t> data)
+    {
+        std::optional<IconImage> image;
+        if (const auto size = iconImageSize(data)) {
+            const std::uint64_t pixels = std::uint64_t(size->width) * std::uint64_t(size->height);
+            if (size->width <= kMaxIconSide && size->height <= kMaxIconSide
+                && pixels <= budget - work.decodedPixels) {
+                work.decodedPixels += pixels;
+                ++work.decodes;
+                if (const auto full = decodeIconImage(data, 0, std::uint32_t(data.size())))
+                    image = iconSample(*full);
+            }
+        }
+        return decoded[at] = std::move(image);
+    }
+
+    const IconImage *fromIconFile()
+    {
+        const std::vector<std::uint8_t> &file = *iconFile;
+        const int best = bestIconEntry(file);
+        if (best < 0)
+            return nullptr;
+        const std::size_t at = 6 + std::size_t(best) * 16;
+        auto u32 = [&](std::size_t o) {
+            return std::uint32_t(file[o]) | (std::uint32_t(file[o + 1]) << 8) | (std::uint32_t(file[o + 2]) << 16)
+                   | (std::uint32_t(file[o + 3]) << 24);
+        };
+        const Location where{u32(at + 12), u32(at + 8)};
+        if (const auto it = decoded.find(where); it != decoded.end())
+            return it->second ? &*it->second : nullptr;
+        if (where.first > file.size() || where.second > file.size() - where.first) {
+            decoded[where] = std::nullopt;
+            return nullptr;
+        }
+        const auto &image = decode(where, std::span(file).subspan(std::size_t(where.first), where.second));
+        return image ? &*image : nullptr;
+    }
+
+    const IconImage *fromGroup(int index)
+    {
+        std::vector<std::uint8_t> group;
+        res->newWalk();
+        if (!res->data(groups[std::size_t(index)], kMaxGroupBytes, group) || group.size() < 6)
+            return nullptr;
+        const std::size_t n = std::size_t(group[4] | (group[5] << 8));
+        if (n == 0 || 6 + 14 * n > group.size())
+            return nullptr;
+        // The images the group names that exist, with where they lie.
+        struct Candidate {
+            EntryShape shape;
+            Location where;
+        };
+        std::vector<Candidate> found;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint8_t *e = group.data() + 6 + 14 * i;
+            const auto it = images.find(std::uint32_t(e[12] | (e[13] << 8)));
+            if (it == images.end())
+                continue;
+            Location where;
+            res->newWalk();
+            if (!res->locate(it->second, kMaxImageBytes, where.first, where.second))
+                continue;
+            Candidate c{{e[0] == 0 ? 256 : e[0], e[1] == 0 ? 256 : e[1], e[6] | (e[7] << 8)}, where};
+            if (c.shape.depth == 0) {
+                // No depth listed: the image's own header tells it.
+                std::uint8_t head[40] = {};
+                const std::size_t length = std::min<std::size_t>(sizeof head, where.second);
+                c.shape.depth = src->read(where.first, length, head) ? imageHeaderDepth(std::span(head, length)) : 0;
+            }
+            found.push_back(c);
+        }
+        std::vector<EntryShape> shapes;
+        for (const Candidate &c : found)
+            shapes.push_back(c.shape);
+        const int best = nearestEntry(shapes);
+        if (best < 0)
+            return nullptr;
+        const Location where = found[std::size_t(best)].where;
+        if (const auto it = decoded.find(where); it != decoded.end())
+            return it->second ? &*it->second : nullptr;
+        std::vector<std::uint8_t> data(where.second);
+        ++work.imagesRead;
+        if (!src->read(where.first, where.second, data.data())) {
+            decoded[where] = std::nullopt;
+            return nullptr;
+        }
+        const auto &image = decode(where, data);
+        return image ? &*image : nullptr;
+    }
+};
+
+IconSet::IconSet(const QString &path, std::uint64_t pixelBudget)
+    : d(std::make_unique<Impl>())
+{
+    d->budget = pixelBudget;
+    d->iconFile = readIconOrCursorFile(path);
+    if (d->iconFile) {
+        d->count = 1;
+        return;
+    }
+    d->src = std::make_unique<FileSource>(path);
+    if (!d->src->isOpen())
+        return;
+    d->res = std::make_unique<PeResources>(*d->src);
+    if (!d->res->ok() || !d->res->typeEntries(kGroupIcon, d->groups))
+        return;
+    std::vector<DirEntry> icons;
+    d->res->newWalk();
+    if (d->res->typeEntries(kIcon, icons))
+        for (const DirEntry &e : icons)
+            if (!e.named)
+                d->images.emplace(e.id, e); // the first of an id, as the group reader takes it
+    d->count = int(d->groups.size());
+}
+
+IconSet::~IconSet() = default;
+
+int IconSet::count() const
+{
+    return d->count;
+}
+
+const IconSetWork &IconSet::work() const
+{
+    return d->work;
+}
+
+bool IconSet::draw(int index, gdi::Surface &dst)
+{
+    if (index < 0 || index >= d->count)
+        return false;
+    const IconImage *image = d->iconFile ? d->fromIconFile() : d->fromGroup(index);
+    if (!image)
+        return false;
+    drawIconImage(dst, *image);
+    return true;
 }
 
 } // namespace platform::pe

@@ -5,9 +5,12 @@
 // every offset and size is checked, and only the headers and the data
 // needed are read, never a whole large file.
 
+#include "platform/gdi/surface.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -35,5 +38,37 @@ std::optional<std::vector<std::uint8_t>> iconFile(const QString &path, int index
 // The icon that goes with a file: an icon or cursor file's own, a PE file's
 // icon number 2; nothing for other files.
 std::optional<std::vector<std::uint8_t>> associatedIconFile(const QString &path);
+
+// The work an IconSet did: what it read and what it decoded.
+struct IconSetWork {
+    int imagesRead = 0;              // distinct image resources read
+    int decodes = 0;                 // images decoded
+    std::uint64_t decodedPixels = 0; // their pixels, as their headers gave them before decoding
+};
+
+// Every icon of one file, drawn one after another (a grid of them): the file
+// is opened and its directories are walked once, each distinct image is
+// read and decoded at most once however many icons name it, and images are
+// decoded only while `pixelBudget` decoded pixels are not spent, so that a
+// crafted file costs a bounded time. What the budget does not cover is not
+// drawn, like an image that cannot be read.
+class IconSet {
+public:
+    IconSet(const QString &path, std::uint64_t pixelBudget);
+    ~IconSet();
+    IconSet(const IconSet &) = delete;
+    IconSet &operator=(const IconSet &) = delete;
+
+    // As iconCount().
+    int count() const;
+    // Draws icon `index` at (0, 0) of `dst` as drawIconFile() draws it;
+    // false, drawing nothing, when it cannot be read or is over budget.
+    bool draw(int index, gdi::Surface &dst);
+    const IconSetWork &work() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 } // namespace platform::pe

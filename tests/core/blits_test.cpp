@@ -106,4 +106,25 @@ TEST(ExtractIconToImage, DrawsTheIconOrLeavesWhite)
     EXPECT_EQ(getPixel(state().Document.hDC, 10, 10), rgb(0, 255, 0));
 }
 
+// A library cut short inside its third icon: that icon is listed but its
+// drawing does not read, so nothing changes; the others still extract.
+TEST(ExtractIconToImage, ADamagedIconChangesNothing)
+{
+    resetState();
+    newDocument(state());
+    platform::gdi::fillRect(state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
+    state().Document.FileName = "keep.ico";
+    state().Document.Modified = true;
+    const QString cut = fixture("icons-cut.dll");
+    EXPECT_EQ(ExtractIconToImage(cut, 2, 2), kExtractUnreadable);
+    EXPECT_EQ(getPixel(state().Document.hDC, 10, 10), platform::Colour(0x123456));
+    EXPECT_TRUE(state().Document.Modified);
+    EXPECT_EQ(state().Document.FileName, "keep.ico");
+    // Past the file's icons the picture is white, as with a sound file.
+    EXPECT_EQ(ExtractIconToImage(cut, 2, 1), 0);
+    EXPECT_EQ(getPixel(state().Document.hDC, 10, 10), kRed);
+    EXPECT_EQ(ExtractIconToImage(cut, 2, 3), 0);
+    EXPECT_EQ(getPixel(state().Document.hDC, 10, 10), platform::kWhite);
+}
+
 } // namespace

@@ -10,6 +10,8 @@
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/support/fifo_watchdog.h"
+#include "tests/support/list_click.h"
 
 #include <QImage>
 #include <QLabel>
@@ -17,6 +19,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using dialogs::frmAni;
 using testing_modal::ModalScript;
@@ -185,6 +189,10 @@ private slots:
         QVERIFY(writeBytes(file("RED.CUR"), qbytes(cursorBytes(platform::rgb(255, 0, 0)))));
         QVERIFY(writeBytes(file("bad.cur"), "this is no cursor"));
         QVERIFY(writeBytes(file("notes.txt"), "text"));
+        // A link named like a cursor to a FIFO: opening it for reading
+        // would wait for a writer.
+        QVERIFY(::mkfifo(QFile::encodeName(fifo()).constData(), 0600) == 0);
+        QVERIFY(QFile::link(fifo(), file("stuck.cur")));
     }
     void cleanup() { QFile::remove(m_home.filePath("out.ani")); }
 
@@ -214,11 +222,33 @@ private slots:
         QStringList names;
         for (int i = 0; i < dlg.fleFile->count(); ++i)
             names << dlg.fleFile->item(i)->text();
-        QCOMPARE(names, (QStringList{"bad.cur", "black.cur", "RED.CUR"}));
+        QCOMPARE(names, (QStringList{"bad.cur", "black.cur", "RED.CUR", "stuck.cur"}));
         QVERIFY(dlg.fleFile->selectFile("RED.CUR"));
         QCOMPARE(platform::gdi::getPixel(dlg.picPrev->surface(), 0, 0), platform::rgb(255, 0, 0));
         QVERIFY(dlg.fleFile->selectFile("bad.cur"));
         QCOMPARE(platform::gdi::getPixel(dlg.picPrev->surface(), 0, 0), platform::rgb(255, 0, 0));
+    }
+
+    // One press of the mouse on a cursor shows it; a link to a FIFO is a
+    // file that cannot be read: nothing waits, the preview stays.
+    void oneClickShowsThePreview()
+    {
+        frmAni dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.drDir->setPath(m_home.filePath("cursors")).isEmpty());
+        testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo()).toStdString());
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "RED.CUR"));
+        QCOMPARE(platform::gdi::getPixel(dlg.picPrev->surface(), 0, 0), platform::rgb(255, 0, 0));
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "black.cur"));
+        QCOMPARE(platform::gdi::getPixel(dlg.picPrev->surface(), 0, 0), platform::kBlack);
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "stuck.cur"));
+        QVERIFY2(!watchdog.fired(), "the preview waited on a FIFO");
+        QCOMPARE(platform::gdi::getPixel(dlg.picPrev->surface(), 0, 0), platform::kBlack);
+        // Chosen all the same: it can be listed, and is refused when written.
+        dlg.cmdAdd->click();
+        QCOMPARE(dlg.lstFiles->count(), 1);
+        QCOMPARE(dlg.lstFiles->item(0)->text(), file("stuck.cur"));
     }
 
     void addAndDelete()
@@ -344,6 +374,8 @@ private slots:
                                               << critical;
         QTest::newRow("a frame is no cursor") << QStringList{"black.cur", "bad.cur"} << "10" << true
                                               << "Ce fichier n'est pas un curseur" << critical;
+        QTest::newRow("a frame is a link to a FIFO") << QStringList{"black.cur", "stuck.cur"} << "10" << true
+                                                     << "Ce fichier n'est pas un curseur" << critical;
     }
     void refused()
     {
@@ -360,6 +392,7 @@ private slots:
         for (const QString &f : frames)
             dlg.lstFiles->addItem(file(f));
         dlg.txtInterval->setText(interval);
+        testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo()).toStdString());
         ModalScript script;
         if (asksForTarget) {
             script.fileDialog(target);
@@ -378,6 +411,7 @@ private slots:
         else
             QVERIFY2(text.startsWith(message), qPrintable(text));
         QCOMPARE(readAll(target), QByteArray("older file"));
+        QVERIFY2(!watchdog.fired(), "a frame was read from a FIFO");
     }
 
     void cancelledSaveDialogWritesNothing()
@@ -394,6 +428,7 @@ private slots:
 
 private:
     QString file(const QString &name) const { return m_home.filePath("cursors/" + name); }
+    QString fifo() const { return m_home.filePath("fifo"); }
     QTemporaryDir m_home;
 };
 

@@ -9,11 +9,16 @@
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/support/fifo_watchdog.h"
+#include "tests/support/list_click.h"
 
 #include <QLabel>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using dialogs::frmExtract;
 using platform::Colour;
@@ -130,6 +135,13 @@ private slots:
         QFile text(m_home.filePath("files/notes.txt"));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("no icons here\n");
+        text.close();
+        // A link named like a library to a FIFO: opening it for reading
+        // would wait for a writer.
+        QVERIFY(QDir(m_home.path()).mkpath("pipes"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo()).constData(), 0600) == 0);
+        QVERIFY(QFile::link(fifo(), m_home.filePath("pipes/stuck.dll")));
+        QVERIFY(QFile::copy(kFixtures + "/red.ico", m_home.filePath("pipes/red.ico")));
     }
     void init()
     {
@@ -237,6 +249,52 @@ private slots:
         QCOMPARE(dlg.grid().SelIndex, frmExtract::kMaxGridIcons - 1);
     }
 
+    // Crafted libraries cost a bounded amount of work: a PNG's size is read
+    // from its header and refused before decoding, an image that many
+    // groups name is read and decoded once, and the grid decodes no more
+    // than its budget of pixels; the icons past it stay empty.
+    void craftedLibraryStaysWithinTheBudget_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("imagesRead");
+        QTest::addColumn<int>("drawn"); // the first cells that show an icon
+        QTest::newRow("1536 groups, one PNG of 5600 x 5600") << QStringList{} << 1536 << 1 << 0;
+        // 1024 x 1024 is the largest side drawn: the budget covers four.
+        QTest::newRow("40 distinct PNGs of 1024 x 1024")
+            << QStringList{"--groups", "40", "--side", "1024", "--distinct"} << 40 << 40 << 4;
+    }
+    void craftedLibraryStaysWithinTheBudget()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, count);
+        QFETCH(int, imagesRead);
+        QFETCH(int, drawn);
+        QVERIFY(QDir(m_home.path()).mkpath("crafted"));
+        const QString path = m_home.filePath("crafted/crafted.dll");
+        QFile::remove(path);
+        QProcess script;
+        script.start("python3", QStringList{kFixtures + "/make_png_library.py", path} + options);
+        QVERIFY(script.waitForFinished(60000));
+        QCOMPARE(script.exitCode(), 0);
+
+        frmExtract dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.fleFile->setPath(m_home.filePath("crafted")).isEmpty());
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "crafted.dll"));
+        QCOMPARE(dlg.grid().IconCount, count);
+        const platform::pe::IconSetWork &work = dlg.gridWork();
+        QCOMPARE(work.imagesRead, imagesRead);
+        QCOMPARE(work.decodes, drawn);
+        QCOMPARE(work.decodedPixels, std::uint64_t(drawn) * 1024 * 1024);
+        QVERIFY(work.decodedPixels <= frmExtract::kGridPixelBudget);
+        for (int i = 0; i < drawn; ++i)
+            QCOMPARE(cellColour(dlg, i), rgb(std::uint8_t(8 * (i + 1)), 0, 0));
+        QCOMPARE(cellColour(dlg, drawn), platform::kWhite);
+        QCOMPARE(cellColour(dlg, count - 1), platform::kWhite);
+    }
+
     // A drive that cannot be opened: told with the system's text, then the
     // lists go back to the root.
     void unreadableDriveGoesBackToTheRoot()
@@ -310,6 +368,52 @@ private slots:
         QCOMPARE(cellColour(dlg, 5), platform::Colour(6) ^ 0xFFFFFFu);
     }
 
+    // One press of the mouse on a file, then "&Suivant": its icons.
+    void oneClickThenNextShowsTheIcons()
+    {
+        frmExtract dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.fleFile->setPath(kFixtures).isEmpty());
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "icons-x86_64.dll"));
+        dlg.ButtonPlus1->click();
+        QVERIFY(dlg.FramePlus3->isVisible());
+        QCOMPARE(dlg.grid().IconCount, 3);
+        QCOMPARE(cellColour(dlg, 0), rgb(0, 0, 255));
+        QCOMPARE(cellColour(dlg, 2), rgb(0, 255, 0));
+    }
+
+    // A link to a FIFO clicked in the list is a file that cannot be read:
+    // nothing waits, the grid says it has no icons, and "&Extraire" leaves
+    // the picture as it was.
+    void linkToAFifoIsUnreadable()
+    {
+        frmExtract dlg;
+        int repaints = 0;
+        showOverAMarkedPicture(dlg, repaints);
+        QVERIFY(dlg.fleFile->setPath(m_home.filePath("pipes")).isEmpty());
+        testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo()).toStdString());
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "red.ico"));
+        QCOMPARE(dlg.grid().IconCount, 1);
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "stuck.dll"));
+        QVERIFY2(!watchdog.fired(), "the grid waited on a FIFO");
+        QCOMPARE(dlg.grid().IconCount, 0);
+        QCOMPARE(cellColour(dlg, 0), platform::kWhite);
+        dlg.ButtonPlus1->click();
+        QVERIFY(dlg.FramePlus3->isVisible());
+        ModalScript script;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, nullptr, &icon);
+        dlg.cmdExtract->click();
+        QVERIFY(script.done());
+        QVERIFY2(!watchdog.fired(), "the extraction waited on a FIFO");
+        QCOMPARE(icon, QMessageBox::Critical);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(repaints, 0);
+        QCOMPARE(documentCentre(), platform::Colour(0x123456));
+        QVERIFY(core::state().Document.Modified);
+    }
+
     void nextPageNeedsAFile()
     {
         frmExtract dlg;
@@ -344,13 +448,9 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QPoint, click);
         QFETCH(Colour, centre);
-        platform::gdi::fillRect(core::state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
-        core::state().Document.Modified = true;
         frmExtract dlg;
         int repaints = 0;
-        dlg.rePaint = [&] { ++repaints; };
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        showOverAMarkedPicture(dlg, repaints);
         open(dlg, file);
         dlg.ButtonPlus1->click();
         if (click.x() >= 0)
@@ -363,16 +463,55 @@ private slots:
         QVERIFY(!core::state().Document.Modified);
     }
 
+    // A library cut short inside its third icon: the cells that read show
+    // their icons, the third stays empty; extracting it says so and changes
+    // nothing, and the dialog stays open for another choice.
+    void damagedIconChangesNothing()
+    {
+        core::state().Document.FileName = m_home.filePath("mine.ico");
+        frmExtract dlg;
+        int repaints = 0;
+        showOverAMarkedPicture(dlg, repaints);
+        QVERIFY(dlg.fleFile->setPath(kFixtures).isEmpty());
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "icons-cut.dll"));
+        QCOMPARE(dlg.grid().IconCount, 3);
+        QCOMPARE(cellColour(dlg, 0), rgb(0, 0, 255));
+        QCOMPARE(cellColour(dlg, 1), rgb(255, 0, 0));
+        QCOMPARE(cellColour(dlg, 2), platform::kWhite);
+        dlg.ButtonPlus1->click();
+        QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, QPoint(70, 10));
+        QCOMPARE(dlg.grid().SelIndex, 2);
+
+        ModalScript script;
+        QString text, title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, &text, &icon, &title);
+        dlg.cmdExtract->click();
+        QVERIFY(script.done());
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(title, QString("Velqor Glyphsmith"));
+        QCOMPARE(text, QString::fromUtf8("L'icône ne peut pas être lue : le fichier « icons-cut.dll » est endommagé."));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(repaints, 0);
+        QCOMPARE(documentCentre(), platform::Colour(0x123456));
+        QVERIFY(core::state().Document.Modified);
+        QCOMPARE(core::state().Document.FileName, m_home.filePath("mine.ico"));
+
+        // Another icon of the same file still comes out.
+        QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, QPoint(40, 10));
+        dlg.cmdExtract->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(repaints, 1);
+        QCOMPARE(documentCentre(), rgb(255, 0, 0));
+    }
+
     // A file that vanished after it was shown: told, picture unchanged.
     void extractFromAVanishedFile()
     {
         const QString path = writeLibrary("gone.dll", {rgb(1, 2, 3)});
-        platform::gdi::fillRect(core::state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
-        core::state().Document.Modified = true;
         frmExtract dlg;
         int repaints = 0;
-        dlg.rePaint = [&] { ++repaints; };
-        dlg.show();
+        showOverAMarkedPicture(dlg, repaints);
         open(dlg, path);
         QVERIFY(QFile::remove(path));
         ModalScript script;
@@ -420,6 +559,16 @@ private slots:
     }
 
 private:
+    // Shows the dialog over a picture it must leave alone unless it extracts:
+    // a flat 0x123456, modified. `repaints` counts the main window's repaints.
+    void showOverAMarkedPicture(frmExtract &dlg, int &repaints)
+    {
+        platform::gdi::fillRect(core::state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
+        core::state().Document.Modified = true;
+        dlg.rePaint = [&repaints] { ++repaints; };
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    }
     void open(frmExtract &dlg, const QString &file)
     {
         QVERIFY(dlg.fleFile->setPath(QFileInfo(file).absolutePath()).isEmpty());
@@ -435,6 +584,8 @@ private:
         f.write(reinterpret_cast<const char *>(pe.data()), qint64(pe.size()));
         return path;
     }
+
+    QString fifo() const { return m_home.filePath("fifo"); }
 
     QTemporaryDir m_home;
 };

@@ -9,6 +9,7 @@
 #include "core/editor_state.h"
 #include "platform/ini/settings_store.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/support/fifo_watchdog.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,6 +23,8 @@
 
 #include <cstdlib>
 #include <map>
+
+#include <sys/stat.h>
 
 using dialogs::frmImport;
 using platform::Colour;
@@ -207,6 +210,9 @@ private slots:
         write("plain.wmf", le16(1) + le16(9) + le16(0x0300) + QByteArray(40, '\0'));
         write("drawing.emf", le32(1) + le32(108) + QByteArray(32, '\0') + " EMF" + QByteArray(64, '\0'));
         write("named.jpg", encoded(quarters, "BMP"));
+        // Opening a FIFO for reading would wait for a writer.
+        QVERIFY(::mkfifo(QFile::encodeName(fifo()).constData(), 0600) == 0);
+        QVERIFY(QFile::link(fifo(), path("stuck.bmp")));
     }
 
     void init()
@@ -291,12 +297,15 @@ private slots:
         QTest::newRow("plain metafile") << "plain.wmf" << kMetafile;
         QTest::newRow("enhanced metafile") << "drawing.emf" << kMetafile;
         QTest::newRow("missing file") << "missing.bmp" << kCannotRead;
+        QTest::newRow("link to a FIFO") << "stuck.bmp" << kCannotRead;
     }
     void refusesPictures()
     {
         QFETCH(QString, file);
         QFETCH(QString, message);
+        testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo()).toStdString());
         const dialogs::LoadedPicture loaded = dialogs::loadPicture(path(file));
+        QVERIFY2(!watchdog.fired(), "the picture was read from a FIFO");
         QVERIFY(!loaded.picture);
         QVERIFY2(loaded.error.startsWith(message), qPrintable(loaded.error));
     }
@@ -595,6 +604,7 @@ private slots:
 
 private:
     QString path(const QString &name) const { return m_home.filePath("pictures/" + name); }
+    QString fifo() const { return m_home.filePath("fifo"); }
     void write(const QString &name, const QByteArray &bytes)
     {
         QFile f(path(name));

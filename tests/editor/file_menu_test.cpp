@@ -10,10 +10,13 @@
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/support/fifo_watchdog.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using editor::frmMain;
 using testing_modal::ModalScript;
@@ -316,6 +319,80 @@ private slots:
         QCOMPARE(platform::gdi::getPixel(doc, 0, 0), platform::kBlack);
         QCOMPARE(platform::gdi::getPixel(doc, 2, 1), platform::rgb(255, 0, 0));
         QCOMPARE(platform::gdi::getPixel(doc, 10, 10), platform::kWhite);
+    }
+
+    // A relative name is made absolute before it becomes the current file:
+    // the caption and the recent files name it from any folder.
+    void commandLineNameIsMadeAbsolute_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("bare name") << "here.ico";
+        QTest::newRow("dotted path") << "./sub/../here.ico";
+    }
+    void commandLineNameIsMadeAbsolute()
+    {
+        QFETCH(QString, typed);
+        QVERIFY(QDir(m_files.path()).mkpath("sub"));
+        const QString path = writeIcon(m_files.filePath("here.ico"));
+        QVERIFY(!path.isEmpty());
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_files.path()));
+        start(typed);
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(core::state().Document.FileName, path);
+        QCOMPARE(m_window->windowTitle(), path + " - Velqor Glyphsmith");
+        QCOMPARE(core::state().RecentFiles[1], path);
+        QCOMPARE(platform::gdi::getPixel(core::state().Document.hDC, 2, 1), platform::rgb(255, 0, 0));
+        // Started again from elsewhere, the recent file still opens.
+        m_window->close();
+        m_window = std::make_unique<frmMain>();
+        m_window->Form_Load();
+        m_window->show();
+        QCOMPARE(m_window->mnuFile[12]->text(), "1. " + path);
+        QVERIFY(m_window->mnuFile[12]->isEnabled());
+        core::state().Document.FileName.clear();
+        m_window->mnuFile[12]->trigger();
+        QCOMPARE(core::state().Document.FileName, path);
+    }
+
+    // Anything but a regular file named on the command line is told like
+    // an unreadable file, and nothing waits on a FIFO.
+    void commandLineNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "missing.ico";
+        QTest::newRow("folder") << "a folder";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a FIFO") << "stuck.ico";
+        QTest::newRow("device") << "/dev/null";
+    }
+    void commandLineNotARegularFile()
+    {
+        QFETCH(QString, name);
+        const QString fifo = m_files.filePath("fifo");
+        if (!QFileInfo::exists(fifo)) {
+            QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+            QVERIFY(QFile::link(fifo, m_files.filePath("stuck.ico")));
+            QVERIFY(QDir(m_files.path()).mkpath("a folder"));
+        }
+        const QString path = name.startsWith('/') ? name : m_files.filePath(name);
+        testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo).toStdString());
+        ModalScript script;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        script.messageBox(QMessageBox::Ok, &text, &icon, &title);
+        start(path);
+        QVERIFY2(!watchdog.fired(), "the command line waited on a FIFO");
+        QVERIFY(script.done());
+        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(title, QString("Velqor Glyphsmith"));
+        QCOMPARE(text, QString::fromUtf8("Le fichier « %1 » ne peut pas être lu : ce n'est pas une icône ou un "
+                                         "curseur valide.")
+                           .arg(path));
+        QCOMPARE(m_window->windowTitle(), QString::fromUtf8(frmMain::kDesignCaption));
+        QVERIFY(core::state().Document.FileName.isEmpty());
+        QCOMPARE(core::state().RecentFiles[1], QString());
     }
 
     // A file the reader cannot use leaves the new white picture, the design

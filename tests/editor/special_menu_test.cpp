@@ -13,6 +13,7 @@
 #include "tests/dialogs/modal_helpers.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -137,6 +138,52 @@ private slots:
         if (!opens.isEmpty())
             QCOMPARE(owner, m_window.get());
         QCOMPARE(core::state().Document.Modified, modified);
+    }
+
+    // "&Extraire" on an icon of a library whose drawing does not read: the
+    // message, and the picture, the current file, the caption and the flag
+    // as they were, with the dialog still open.
+    void damagedIconChangesNothing()
+    {
+        const QString mine = m_home.filePath("out/mine.ico");
+        auto &doc = core::state().Document;
+        platform::gdi::fillRect(doc.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
+        doc.FileName = mine;
+        doc.Modified = false;
+        m_window->setWindowTitle(mine + " - Velqor Glyphsmith");
+        ModalScript script;
+        script.then([](QWidget *w) {
+            auto *dlg = qobject_cast<dialogs::frmExtract *>(w);
+            if (!dlg)
+                return false;
+            QMetaObject::invokeMethod(dlg, [dlg] {
+                dlg->fleFile->setPath(QStringLiteral(VG_SOURCE_DIR "/tests/fixtures/pe"));
+                dlg->fleFile->selectFile("icons-cut.dll");
+                dlg->ButtonPlus1->click();
+                QTest::mouseClick(dlg->picIcons, Qt::LeftButton, {}, QPoint(70, 10)); // the third icon
+                dlg->cmdExtract->click();
+            }, Qt::QueuedConnection);
+            return true;
+        });
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, nullptr, &icon);
+        bool stillOpen = false;
+        script.then([&](QWidget *w) {
+            auto *dlg = qobject_cast<dialogs::frmExtract *>(w);
+            if (!dlg)
+                return false;
+            stillOpen = dlg->isVisible();
+            QMetaObject::invokeMethod(dlg, "reject", Qt::QueuedConnection);
+            return true;
+        });
+        m_window->mnuspecial[5]->trigger();
+        QTRY_VERIFY(script.done());
+        QCOMPARE(icon, QMessageBox::Critical);
+        QVERIFY(stillOpen);
+        QCOMPARE(platform::gdi::getPixel(doc.hDC, 16, 16), platform::Colour(0x123456));
+        QCOMPARE(doc.FileName, mine);
+        QCOMPARE(m_window->windowTitle(), mine + " - Velqor Glyphsmith");
+        QVERIFY(!doc.Modified);
     }
 
     // Each export: its save dialog, then the save command's options, then

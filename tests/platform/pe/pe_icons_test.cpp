@@ -82,6 +82,30 @@ TEST_P(PeLibrary, RebuiltGroupsMatchWrestool)
     }
 }
 
+// Drawing a whole file's icons at once gives, pixel for pixel, what each
+// icon drawn on its own gives, reading each image once.
+TEST_P(PeLibrary, AnIconSetDrawsWhatEachIconDraws)
+{
+    const QString path = fixture(GetParam());
+    IconSet set(path, 1 << 20);
+    ASSERT_EQ(set.count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        gdi::Surface alone(32, 32), together(32, 32);
+        std::fill(alone.bits(), alone.bits() + 1024, 0xFFFFFFFFu);
+        std::fill(together.bits(), together.bits() + 1024, 0xFFFFFFFFu);
+        const auto icon = iconFile(path, i);
+        ASSERT_TRUE(icon && drawIconFile(alone, *icon)) << i;
+        ASSERT_TRUE(set.draw(i, together)) << i;
+        EXPECT_TRUE(std::equal(alone.bits(), alone.bits() + 1024, together.bits())) << i;
+    }
+    gdi::Surface beyond(32, 32);
+    EXPECT_FALSE(set.draw(3, beyond));
+    EXPECT_EQ(set.work().imagesRead, 3);
+    EXPECT_EQ(set.work().decodes, 3);
+    // The 48 x 48 image of the blue icon is nearer 32 bits but not 32 x 32.
+    EXPECT_EQ(set.work().decodedPixels, 3u * 32 * 32);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, PeLibrary, testing::Values("icons-x86_64.dll", "icons-i686.dll"),
                          [](const auto &info) { return std::string(info.param[6] == 'x' ? "pe32plus" : "pe32"); });
 

@@ -1,0 +1,104 @@
+// Opening a file the user named: only regular files, links followed, and
+// never a wait on a FIFO.
+
+#include "platform/file_read.h"
+#include "tests/support/fifo_watchdog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::ReadOpenResult;
+using Status = ReadOpenResult::Status;
+
+namespace {
+
+struct Kind {
+    const char *name;
+    Status status;
+};
+
+class OpenRegularFile : public testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QFile f(path("plain.ico"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("icon bytes");
+        f.close();
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+        ASSERT_TRUE(QFile::link(path("plain.ico"), path("link to plain.ico")));
+        ASSERT_TRUE(QFile::link(path("fifo"), path("link to fifo.ico")));
+        ASSERT_TRUE(QFile::link(path("folder"), path("link to folder.ico")));
+        ASSERT_TRUE(QFile::link(path("nothing"), path("dangling.ico")));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("device.ico")));
+    }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_P(OpenRegularFile, OpensOnlyRegularFilesAndNeverWaits)
+{
+    const Kind kind = GetParam();
+    testsupport::FifoWatchdog watchdog(QFile::encodeName(path("fifo")).toStdString());
+    const QString target = *kind.name ? path(kind.name) : QString();
+    QFile file;
+    const ReadOpenResult result = platform::openRegularFile(file, target);
+    EXPECT_FALSE(watchdog.fired()) << "the open waited on the FIFO";
+    EXPECT_EQ(result.status, kind.status);
+    EXPECT_EQ(platform::isRegularFile(target), kind.status == Status::Opened);
+    if (kind.status == Status::Opened) {
+        EXPECT_TRUE(result.error.isEmpty());
+        ASSERT_TRUE(file.isOpen());
+        EXPECT_EQ(file.size(), 10);
+        EXPECT_EQ(file.readAll(), QByteArray("icon bytes"));
+        // Seeking works as on any file: the PE reader jumps around.
+        ASSERT_TRUE(file.seek(5));
+        EXPECT_EQ(file.read(5), QByteArray("bytes"));
+    } else {
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_FALSE(file.isOpen());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OpenRegularFile,
+                         testing::Values(Kind{"plain.ico", Status::Opened}, Kind{"link to plain.ico", Status::Opened},
+                                         Kind{"missing.ico", Status::Missing}, Kind{"dangling.ico", Status::Missing},
+                                         Kind{"", Status::Missing}, Kind{"folder", Status::NotRegular},
+                                         Kind{"link to folder.ico", Status::NotRegular},
+                                         Kind{"fifo", Status::NotRegular},
+                                         Kind{"link to fifo.ico", Status::NotRegular},
+                                         Kind{"device.ico", Status::NotRegular}),
+                         [](const testing::TestParamInfo<Kind> &info) {
+                             std::string n = *info.param.name ? info.param.name : "empty";
+                             for (char &c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return n;
+                         });
+
+TEST(OpenRegularFileAccess, AFileThatCannotBeReadGivesTheSystemsReason)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("locked.ico");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(f.setPermissions({}));
+    QFile file;
+    const ReadOpenResult result = platform::openRegularFile(file, path);
+    EXPECT_EQ(result.status, Status::Failed);
+    EXPECT_FALSE(result.error.isEmpty());
+}
+
+} // namespace
