@@ -9,12 +9,11 @@
 #include "platform/lang/modtrans.h"
 #include "tests/dialogs/modal_helpers.h"
 #include "tests/editor/menu_clicks.h"
+#include "tests/outside_tools.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -75,19 +74,7 @@ QString firstDifference(const ExampleArt &art, auto &&pixelAt)
     return {};
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-};
-
-ToolRun run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000))
-        return {};
-    return {p.exitCode(), p.readAllStandardOutput()};
-}
+using testing_tools::runTool;
 
 } // namespace
 
@@ -183,11 +170,11 @@ private slots:
         QFETCH(QString, drawingPath);
         QFETCH(QString, file);
         QFETCH(bool, cursor);
-        if (QStandardPaths::findExecutable("icotool").isEmpty())
+        if (!testing_tools::haveTool("icotool"))
             QSKIP("icotool is not installed (scripts/setup.sh installs icoutils)");
         const ExampleArt art = drawing(drawingPath);
 
-        const ToolRun list = run("icotool", {"-l", file});
+        const testing_tools::ToolRun list = runTool("icotool", {"-l", file});
         QCOMPARE(list.exitCode, 0);
         const QList<QByteArray> lines = list.out.trimmed().split('\n');
         QCOMPARE(lines.size(), 1);
@@ -201,7 +188,7 @@ private slots:
         }
 
         QTemporaryDir out;
-        QCOMPARE(run("icotool", {"-x", "-o", out.path(), file}).exitCode, 0);
+        QCOMPARE(runTool("icotool", {"-x", "-o", out.path(), file}).exitCode, 0);
         const QStringList pngs = QDir(out.path()).entryList({"*.png"});
         QCOMPARE(pngs.size(), 1);
         const QImage image = QImage(out.filePath(pngs[0])).convertToFormat(QImage::Format_ARGB32);
