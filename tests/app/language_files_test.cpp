@@ -20,6 +20,7 @@
 #include "platform/lang/modtrans.h"
 #include "tests/dialogs/modal_helpers.h"
 #include "tests/editor/menu_clicks.h"
+#include "tests/temporary_program.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,11 +116,7 @@ class LanguageFilesTest : public QObject {
 private slots:
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        m_config = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(m_program->path()).mkdir("Lang"));
-        lang::MODTrans::SetProgramFolder(m_program->path());
-        platform::SettingsStore::useConfigHome(m_config->path());
+        QVERIFY(testing_program::useTemporaryProgram(m_program, m_config));
         dialogs::frmAbout::SetMemorySource([] { return platform::MemoryStatus{10, 1ull << 30, 0}; });
         core::resetState();
         core::newDocument(core::state());
