@@ -51,11 +51,12 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Section -> key -> value, in the file's order of sections; names as
-// written. The program's own reader gives the values.
+// Section -> key -> value, names as written. The program's own reader
+// gives the values. A section or key written twice, of which the reader
+// sees only the first, goes into `twice`.
 using Sections = std::map<QString, std::map<QString, QString>>;
 
-Sections sectionsOf(const QString &path)
+Sections sectionsOf(const QString &path, QStringList *twice = nullptr)
 {
     const QByteArray bytes = readAll(path);
     const platform::IniFile ini(bytes);
@@ -67,9 +68,13 @@ Sections sectionsOf(const QString &path)
         const QString text = platform::decodeWindows1252(line);
         if (text.startsWith(u'[') && text.endsWith(u']')) {
             section = text.mid(1, text.size() - 2);
+            if (out.count(section) && twice)
+                *twice << section;
             out[section];
         } else if (const qsizetype eq = text.indexOf(u'='); eq > 0 && !section.isEmpty()) {
             const QString key = text.left(eq);
+            if (out[section].count(key) && twice)
+                *twice << section + u'/' + key;
             out[section][key] = ini.value(section, key, QStringLiteral("<missing>"));
         }
     }
@@ -225,7 +230,8 @@ private slots:
     }
 
     // The file as the program reads language files: Windows-1252 lines
-    // ending in CRLF, each value within what a read gives back.
+    // ending in CRLF, each value within what a read gives back, each
+    // section and key once.
     void englishFileFormat()
     {
         const QByteArray bytes = readAll(kShippedEnglish);
@@ -236,9 +242,11 @@ private slots:
         // UTF-8 by mistake would read as "Ã©" and the like.
         const QString text = platform::decodeWindows1252(bytes);
         QVERIFY(!text.contains(u'\u00C3') && !text.contains(u'\u00C2'));
-        for (const auto &[section, keys] : sectionsOf(kShippedEnglish))
+        QStringList twice;
+        for (const auto &[section, keys] : sectionsOf(kShippedEnglish, &twice))
             for (const auto &[key, value] : keys)
                 QVERIFY2(value.size() <= platform::kMaxIniValueLength, qPrintable(section + '/' + key));
+        QVERIFY2(twice.isEmpty(), qPrintable("written twice: " + twice.join(", ")));
     }
 
     // "&Langue" lists the shipped English file; choosing it through the
