@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <map>
 
 using editor::frmMain;
@@ -275,6 +276,20 @@ private slots:
             return;
     }
 
+    // Once English is chosen, every window speaks it from its next load.
+    void everyWindowLoadsInEnglish()
+    {
+        const QString english = m_program->filePath("Lang/English.lng");
+        QVERIFY(QFile::copy(kShippedEnglish, english));
+        platform::SettingsStore().setString("FILES", "LNG", english);
+        std::map<QString, QString> titles;
+        loadEveryWindow([&titles](QWidget &w) { titles[w.objectName()] = w.windowTitle(); });
+        const Sections texts = sectionsOf(english);
+        QCOMPARE(titles.size(), texts.size());
+        for (const auto &[window, keys] : texts)
+            QCOMPARE(titles[window], keys.at("Form.Caption"));
+    }
+
     // With English chosen, the help item opens the English help.
     void englishOpensTheEnglishHelp()
     {
@@ -300,24 +315,29 @@ private slots:
 private:
     QString reference_() const { return m_program->filePath("Lang/Francais.lng"); }
 
-    // Loads every translated window once, each as the program loads it.
-    void loadEveryWindow()
+    // Loads every translated window once, each as the program loads it;
+    // `loaded` sees each window after its load.
+    void loadEveryWindow(const std::function<void(QWidget &)> &loaded = [](QWidget &) {})
     {
         frmMain main;
         {
             app::FrmSplash splash(main); // its load loads the main window
             splash.Form_Load();
+            loaded(splash);
+            loaded(main);
         }
         {
             dialogs::frmAbout about(&main);
             about.Form_Load();
+            loaded(about);
         }
         // The save options stay loaded once made: made here, gone after.
-        dialogs::frmSave::instance(&main);
+        loaded(dialogs::frmSave::instance(&main));
         delete dialogs::frmSave::loaded();
         {
             dialogs::frmExtract extract(&main);
             extract.Form_Load();
+            loaded(extract);
         }
         {
             // The import dialog speaks at its activation, once it holds a
@@ -333,10 +353,12 @@ private:
             import.Form_Activate();
             QVERIFY(script.done());
             QCOMPARE(import.languageSteps(), 1);
+            loaded(import);
         }
         {
             dialogs::frmAni ani(&main);
             ani.Form_Load();
+            loaded(ani);
         }
         {
             QPrinter printer(QPrinter::HighResolution);
@@ -344,22 +366,27 @@ private:
             printer.setOutputFileName(m_program->filePath("unused.pdf"));
             dialogs::frmPrint print(&main, &printer);
             print.Form_Load();
+            loaded(print);
         }
         {
             effects::frmText text(&main);
             text.Form_Load();
+            loaded(text);
         }
         {
             effects::frmEarthQuake quake(&main);
             quake.Form_Load();
+            loaded(quake);
         }
         {
             effects::frmDuoTone duo(&main);
             duo.Form_Load();
+            loaded(duo);
         }
         {
             effects::frmResample resample(&main);
             resample.Form_Load();
+            loaded(resample);
         }
     }
 
