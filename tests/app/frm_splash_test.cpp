@@ -5,6 +5,7 @@
 #include "platform/controls/progressbar/xp_progressbar.h"
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"
+#include "tests/temporary_program.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,11 +46,7 @@ class FrmSplashTest : public QObject {
 private slots:
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        m_config = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(m_program->path()).mkdir("Lang"));
-        lang::MODTrans::SetProgramFolder(m_program->path());
-        platform::SettingsStore::useConfigHome(m_config->path());
+        QVERIFY(testing_program::useTemporaryProgram(m_program, m_config));
         m_main = std::make_unique<frmMain>();
     }
     void cleanup()

@@ -5,6 +5,7 @@
 #include "platform/lang/modtrans.h"
 #include "platform/ini/settings_store.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/temporary_program.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,11 +38,7 @@ class FrmAboutTest : public QObject {
 private slots:
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        m_config = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(m_program->path()).mkdir("Lang"));
-        lang::MODTrans::SetProgramFolder(m_program->path());
-        platform::SettingsStore::useConfigHome(m_config->path());
+        QVERIFY(testing_program::useTemporaryProgram(m_program, m_config));
         m_opened.clear();
         dialogs::SetUrlOpener([this](const QUrl &url) {
             m_opened << url;

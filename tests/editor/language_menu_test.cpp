@@ -6,6 +6,7 @@
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/temporary_program.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,12 +65,8 @@ class LanguageMenuTest : public QObject {
 private slots:
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        m_config = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(m_program->path()).mkdir("Lang"));
+        QVERIFY(testing_program::useTemporaryProgram(m_program, m_config));
         QVERIFY(QDir(m_program->path()).mkdir("Help"));
-        lang::MODTrans::SetProgramFolder(m_program->path());
-        platform::SettingsStore::useConfigHome(m_config->path());
         m_opened.clear();
         dialogs::SetUrlOpener([this](const QUrl &url) {
             m_opened << url;

@@ -14,6 +14,7 @@
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/outside_tools.h"
 
 #include <QImageReader>
 #include <QProcess>
@@ -55,24 +56,9 @@ QByteArray bytes(const std::vector<std::uint8_t> &v)
     return QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(v.size()));
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-};
-
-ToolRun runTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
-}
-
-bool haveTool(const QString &program)
-{
-    return !QStandardPaths::findExecutable(program).isEmpty();
-}
+using testing_tools::haveTool;
+using testing_tools::runTool;
+using testing_tools::ToolRun;
 
 } // namespace
 

@@ -9,12 +9,11 @@
 #include "core/formats/pcx_writer.h"
 
 #include "../test_pictures.h"
+#include "tests/outside_tools.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,26 +26,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    ToolRun r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-bool have(const char *program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+using testing_tools::haveTool;
+using testing_tools::runTool;
+using testing_tools::ToolRun;
 
 void save(const QString &path, const Bytes &b)
 {
@@ -108,7 +90,7 @@ class IconOutside : public testing::TestWithParam<int> {};
 
 TEST_P(IconOutside, IcotoolReadsIconsAndCursors)
 {
-    if (!have("icotool"))
+    if (!haveTool("icotool"))
         GTEST_SKIP() << "icotool is not installed";
     const int depth = GetParam();
     const Surface pic = picture();
@@ -117,7 +99,7 @@ TEST_P(IconOutside, IcotoolReadsIconsAndCursors)
     for (const bool cursor : {false, true}) {
         const QString path = dir.filePath(cursor ? "c.cur" : "i.ico");
         save(path, cursor ? iconToCursor(icon, 5, 7) : icon);
-        const ToolRun list = run("icotool", {"-l", path});
+        const ToolRun list = runTool("icotool", {"-l", path});
         ASSERT_EQ(list.exitCode, 0);
         EXPECT_TRUE(list.err.isEmpty()) << list.err.constData();
         EXPECT_TRUE(list.out.contains(QByteArray("--bit-depth=") + QByteArray::number(depth))) << list.out.constData();
@@ -126,7 +108,7 @@ TEST_P(IconOutside, IcotoolReadsIconsAndCursors)
         }
         const QString outDir = dir.filePath(cursor ? "xc" : "xi");
         QDir().mkpath(outDir);
-        const ToolRun extract = run("icotool", {"-x", "-o", outDir, path});
+        const ToolRun extract = runTool("icotool", {"-x", "-o", outDir, path});
         ASSERT_EQ(extract.exitCode, 0) << extract.err.constData();
         const QStringList pngs = QDir(outDir).entryList({"*.png"});
         ASSERT_EQ(pngs.size(), 1);
@@ -136,7 +118,7 @@ TEST_P(IconOutside, IcotoolReadsIconsAndCursors)
 
 TEST_P(IconOutside, ImageMagickReadsIconsAndCursors)
 {
-    if (!have("convert"))
+    if (!haveTool("convert"))
         GTEST_SKIP() << "ImageMagick is not installed";
     const int depth = GetParam();
     const Surface pic = picture();
@@ -146,7 +128,7 @@ TEST_P(IconOutside, ImageMagickReadsIconsAndCursors)
     save(dir.filePath("c.cur"), iconToCursor(icon, 3, 4));
     for (const char *name : {"ico:i.ico", "cur:c.cur"}) {
         const QString spec = QString(name).left(4) + dir.filePath(QString(name).mid(4));
-        const ToolRun r = run("convert", {spec, "png:-"});
+        const ToolRun r = runTool("convert", {spec, "png:-"});
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
         expectIconPixels(QImage::fromData(r.out, "PNG"), pic, depth, name);
     }
@@ -165,14 +147,14 @@ TEST_P(BitmapOutside, PillowAndBmptopnm)
     const QString path = dir.filePath("p.bmp");
     save(path, encodeBitmap(pic, depth));
     bool ran = false;
-    if (have("bmptopnm")) {
-        const ToolRun r = run("bmptopnm", {path});
+    if (haveTool("bmptopnm")) {
+        const ToolRun r = runTool("bmptopnm", {path});
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
         expectOpaquePixels(QImage::fromData(r.out), pic, depth, "bmptopnm");
         ran = true;
     }
     if (QFile::exists("/usr/bin/python3")) {
-        const ToolRun r = run("/usr/bin/python3",
+        const ToolRun r = runTool("/usr/bin/python3",
                           {"-c", "import sys\nfrom PIL import Image\nim=Image.open(sys.argv[1]).convert('RGB')\n"
                                  "sys.stdout.buffer.write(im.tobytes())",
                            path});
@@ -189,14 +171,14 @@ TEST_P(BitmapOutside, PillowAndBmptopnm)
 
 TEST_P(BitmapOutside, Pcxtoppm)
 {
-    if (!have("pcxtoppm"))
+    if (!haveTool("pcxtoppm"))
         GTEST_SKIP() << "pcxtoppm is not installed";
     const int depth = GetParam();
     const Surface pic = picture();
     QTemporaryDir dir;
     const QString path = dir.filePath("p.pcx");
     save(path, encodePCX(pic, depth));
-    const ToolRun r = run("pcxtoppm", {path});
+    const ToolRun r = runTool("pcxtoppm", {path});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     expectOpaquePixels(QImage::fromData(r.out), pic, depth, "pcxtoppm");
 }
@@ -206,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, BitmapOutside, testing::Values(1, 4, 8, 24),
 
 TEST(IcotoolFiles, ReadIntoTheExpectedPictures)
 {
-    if (!have("icotool"))
+    if (!haveTool("icotool"))
         GTEST_SKIP() << "icotool is not installed";
     QTemporaryDir dir;
     // 32 x 32: red with a transparent top-left pixel; and a 16 x 16 blue.
@@ -230,7 +212,7 @@ TEST(IcotoolFiles, ReadIntoTheExpectedPictures)
     };
     for (const Made &m : made) {
         const QString path = dir.filePath(m.name);
-        const ToolRun r = run("icotool", QStringList(m.args) << "-o" << path);
+        const ToolRun r = runTool("icotool", QStringList(m.args) << "-o" << path);
         ASSERT_EQ(r.exitCode, 0) << m.name << r.err.constData();
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
