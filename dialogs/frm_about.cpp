@@ -1,6 +1,7 @@
 #include "dialogs/frm_about.h"
 
 #include "platform/lang/modtrans.h"
+#include "platform/controls/placed.h"
 #include "platform/ini/settings_store.h"
 
 #include <QApplication>
@@ -230,6 +231,7 @@ void frmAbout::Form_Load()
         lblTotMem->clear();
         lblAvail->clear();
     }
+    controls::fitToTexts(this);
 }
 
 void frmAbout::Label6_Click()

@@ -264,7 +264,7 @@ void frmImport::buildControls()
     Label2 = label(this, "Label2", "Résultat:", {320, 8, 51, 13});
     picResult = new controls::PictureBox(this);
     picResult->setObjectName("picResult");
-    picResult->setBorder(controls::PictureBox::Border::Flat);
+    picResult->setBorder(controls::PictureBox::Border::Sunken);
     picResult->setHasSurface(true);
     picResult->setGeometry(328, 24, 36, 36);
 
@@ -347,6 +347,7 @@ void frmImport::languageStep()
     texts.add(cmdSelect, "cmdSelect");
     texts.add(cmdImport, "cmdImport");
     lang::MODTrans::LanguageStep(texts);
+    controls::fitToTexts(this);
 }
 
 void frmImport::cmdSelect_Click()
