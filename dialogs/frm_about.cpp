@@ -97,6 +97,8 @@ void frmAbout::buildControls()
 {
     auto *banner = new QLabel(this);
     banner->setPixmap(makeBanner(QSize(464, 105)));
+    // A gradient: it stretches with the window when the texts widen it.
+    banner->setScaledContents(true);
     banner->setGeometry(0, 0, 464, 105);
 
     auto *icon = new QLabel(this);

@@ -140,6 +140,7 @@ void frmText::buildControls()
     Frame4 = frame(this, "Frame4", "", {8, 64, 225, 137});
     cmbFonts = new QComboBox(Frame4);
     cmbFonts->setObjectName("cmbFonts");
+    controls::listsSystemNames(cmbFonts);
     cmbFonts->setGeometry(8, 16, 121, 21);
     cmbFontSize = new QComboBox(Frame4);
     cmbFontSize->setObjectName("cmbFontSize");

@@ -26,6 +26,7 @@ namespace {
 const char kDesignGeometry[] = "vgDesignGeometry";
 const char kScaleX[] = "vgDesignScaleX";
 const char kScaleY[] = "vgDesignScaleY";
+const char kSystemNames[] = "vgListsSystemNames";
 
 // A pixel of air either side of a text, so that none touches the border of
 // its control; a label has no border and needs none.
@@ -106,9 +107,11 @@ std::optional<TextRoom> textRoom(QWidget *w)
         opt.frame = combo->hasFrame();
         opt.subControls = QStyle::SC_All;
         r.room = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
-        int widest = 0;
-        for (int i = 0; i < combo->count(); ++i)
-            widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+        int widest = fm.horizontalAdvance(combo->currentText());
+        if (!combo->property(kSystemNames).toBool()) {
+            for (int i = 0; i < combo->count(); ++i)
+                widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+        }
         r.text = QSize(widest, fm.height());
         return r;
     }
@@ -151,7 +154,7 @@ bool keepsSize(QWidget *w)
     if (qobject_cast<PictureBox *>(w))
         return !holdsText(w);
     if (auto *label = qobject_cast<QLabel *>(w))
-        return showsPixmap(label);
+        return showsPixmap(label) && !label->hasScaledContents();
     if (auto *button = qobject_cast<QAbstractButton *>(w))
         return !textRoom(button).has_value();
     return false;
@@ -218,6 +221,11 @@ QRect scaledRect(const QRect &design, DesignScale scale)
     return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
+void listsSystemNames(QWidget *list)
+{
+    list->setProperty(kSystemNames, true);
+}
+
 DesignScale designScale(const QWidget *unit)
 {
     DesignScale s;
@@ -277,8 +285,11 @@ DesignScale fitToTexts(QWidget *unit)
 
     for (std::size_t i = 0; i < widgets.size(); ++i) {
         QRect placed = scaledRect(designs[i], s);
+        // A picture keeps its size in the middle of the place it gets.
         if (keepsSize(widgets[i]))
-            placed.setSize(designs[i].size());
+            placed = QRect(placed.x() + (placed.width() - designs[i].width()) / 2,
+                           placed.y() + (placed.height() - designs[i].height()) / 2, designs[i].width(),
+                           designs[i].height());
         widgets[i]->setGeometry(placed);
     }
     const QSize size = scaledRect(QRect(QPoint(), unitDesign.size()), s).size();

@@ -62,10 +62,15 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // design font and scales its design geometry until every text of every
 // label, button, check box, option button, frame title and list fits.
 // Pictures keep their pixels: a picture box without texts in it, a label
-// showing a pixmap and a button showing only an icon keep their size and
-// only move. The design geometry is the one the unit has at its first fit,
+// showing a pixmap (unless the pixmap stretches to the label) and a button
+// showing only an icon keep their size, in the middle of their scaled place. The design geometry is the one the unit has at its first fit,
 // so a later fit (after a change of language) starts again from it.
 DesignScale fitToTexts(QWidget *unit);
+
+// A list of the system's names (drives, installed fonts) rather than of the
+// window's own texts: it needs room for the name chosen only, since any
+// other may be as long as the system makes it.
+void listsSystemNames(QWidget *list);
 
 // The scale the last fitToTexts() gave `unit`.
 DesignScale designScale(const QWidget *unit);

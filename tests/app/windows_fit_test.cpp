@@ -122,9 +122,14 @@ QStringList cutTexts(QWidget *window)
             opt.frame = combo->hasFrame();
             opt.subControls = QStyle::SC_All;
             const QRect room = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
-            // Closed, the list shows the entry chosen; any of them may be.
-            for (int i = 0; i < combo->count(); ++i)
-                widthFits(w, combo->itemText(i), room.width());
+            // Closed, the list shows the entry chosen; any of the window's
+            // own entries may be, whereas names of the system are as long
+            // as the system makes them.
+            widthFits(w, combo->currentText(), room.width());
+            if (!combo->property("vgListsSystemNames").toBool()) {
+                for (int i = 0; i < combo->count(); ++i)
+                    widthFits(w, combo->itemText(i), room.width());
+            }
             heightFits(w, room.height());
         } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
             if (button->text().isEmpty())

@@ -2,6 +2,7 @@
 // the selection marquee.
 
 #include "editor/frm_main.h"
+#include "platform/controls/placed.h"
 
 #include <QMenuBar>
 #include <QtTest>
@@ -40,6 +41,8 @@ private slots:
 
     void layout_data()
     {
+        // Client widths as with the design's 64-pixel tool panel; the panel
+        // is wider when its texts need it, and the client with it.
         QTest::addColumn<int>("clientWidth");
         QTest::addColumn<int>("clientHeight");
         QTest::addColumn<int>("side");
@@ -54,15 +57,19 @@ private slots:
         QFETCH(int, clientHeight);
         QFETCH(int, side);
         frmMain &w = *m_window;
+        // The panel's width: its design 64 pixels at the scale its texts need.
+        const int panel = controls::scaledRect(QRect(0, 0, 64, 1), controls::designScale(w.picLeft)).width();
+        QVERIFY(panel >= 64);
+        clientWidth += panel - 64;
         setClientSize(w, clientWidth, clientHeight);
-        QCOMPARE(w.picIcon->geometry(), QRect(64, 25, side, side));
+        QCOMPARE(w.picIcon->geometry(), QRect(panel, 25, side, side));
         const int wout = w.frameGeometry().width();
         QCOMPARE(w.picSmallIcon->x(), wout - 51);
         QCOMPARE(w.imgMaximize->x(), wout - 12 - 12);
         QCOMPARE(w.Toolbar1->width(), wout);
         QCOMPARE(w.picStatus->geometry(), QRect(0, clientHeight - 21, clientWidth, 21));
         QCOMPARE(w.picColors->geometry(), QRect(0, clientHeight - 69, clientWidth, 48));
-        QCOMPARE(w.picLeft->geometry(), QRect(0, 0, 64, clientHeight - 69));
+        QCOMPARE(w.picLeft->geometry(), QRect(0, 0, panel, clientHeight - 69));
     }
 
     void layoutKeepsCanvasWhenNoRoom()
