@@ -260,6 +260,33 @@ private slots:
             shown->hide();
     }
 
+    // A language chosen in the menu gives the main window's panels the room
+    // its texts need, and going back gives the room back.
+    void languageChoiceRefitsTheToolPanel()
+    {
+        const QString before = lang::MODTrans::LangFile;
+        QFile wide(m_program->filePath("Lang/Wide.lng"));
+        QVERIFY(wide.open(QIODevice::WriteOnly));
+        wide.write("[frmMain]\r\nFramePlus1.Caption=Barre d'outils de dessin\r\n");
+        wide.close();
+        m_main = std::make_unique<frmMain>();
+        m_main->Form_Load();
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        const int panel = m_main->picLeft->width();
+
+        choose(QStringLiteral("Wide.lng"));
+        QCOMPARE(m_main->FramePlus1->title(), QString("Barre d'outils de dessin"));
+        const QStringList cut = cutTexts(m_main.get());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
+        QVERIFY(m_main->picLeft->width() > panel);
+        QCOMPARE(m_main->picIcon->x(), m_main->picLeft->width());
+
+        choose(QFileInfo(before).fileName());
+        QCOMPARE(m_main->picLeft->width(), panel);
+        QCOMPARE(m_main->picIcon->x(), panel);
+    }
+
     // The previews of the picture: the main window's actual size, and the
     // dialogs' boxes sized like it.
     void previewsShowThePictureAlone_data()
@@ -291,6 +318,18 @@ private slots:
     }
 
 private:
+    // Picks a language file in the main window's language menu.
+    void choose(const QString &file)
+    {
+        for (QAction *item : m_main->MNlangueChoice) {
+            if (item->text() == file) {
+                item->trigger();
+                return;
+            }
+        }
+        QFAIL(qPrintable("no " + file + " in the language menu"));
+    }
+
     // Opens a window the way the program does, over the main window.
     QWidget *open(const QString &name, std::unique_ptr<QWidget> &owned)
     {
