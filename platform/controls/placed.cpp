@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolButton>
@@ -70,9 +71,14 @@ std::optional<TextRoom> textRoom(QWidget *w)
         const int m = label->margin();
         r.room = label->contentsRect().marginsRemoved(QMargins(m, m, m, m));
         if (label->wordWrap()) {
+            // Across, the longest word has to fit; down, the wrapped lines.
             r.wraps = true;
             r.wrappedText = label->text();
-            r.text = QSize(0, fm.height());
+            int widestWord = 0;
+            static const QRegularExpression blanks(QStringLiteral("\\s+"));
+            for (const QString &word : label->text().split(blanks, Qt::SkipEmptyParts))
+                widestWord = std::max(widestWord, fm.horizontalAdvance(word));
+            r.text = QSize(widestWord, fm.height());
         } else {
             r.text = fm.size(0, label->text());
         }

@@ -63,8 +63,10 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // label, button, check box, option button, frame title and list fits.
 // Pictures keep their pixels: a picture box without texts in it, a label
 // showing a pixmap (unless the pixmap stretches to the label) and a button
-// showing only an icon keep their size, in the middle of their scaled place. The design geometry is the one the unit has at its first fit,
-// so a later fit (after a change of language) starts again from it.
+// showing only an icon keep their size, in the middle of their scaled
+// place. The design geometry is the one the unit has at its first fit, so a
+// later fit (after a change of language) starts again from it; a fit that
+// finds the scale unchanged leaves the unit as its own layout made it.
 DesignScale fitToTexts(QWidget *unit);
 
 // A list of the system's names (drives, installed fonts) rather than of the

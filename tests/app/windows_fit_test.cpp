@@ -69,7 +69,10 @@ QStringList cutTexts(QWidget *window)
     };
     auto heightFits = [&](QWidget *w, int room) {
         if (w->fontMetrics().height() > room)
-            cut << QString("%1: a line of %2 px in %3 px").arg(w->objectName()).arg(w->fontMetrics().height()).arg(room);
+            cut << QString("%1: a line of %2 px in %3 px")
+                       .arg(w->objectName())
+                       .arg(w->fontMetrics().height())
+                       .arg(room);
     };
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
@@ -267,7 +270,7 @@ private slots:
         const QString before = lang::MODTrans::LangFile;
         QFile wide(m_program->filePath("Lang/Wide.lng"));
         QVERIFY(wide.open(QIODevice::WriteOnly));
-        wide.write("[frmMain]\r\nFramePlus1.Caption=Barre d'outils de dessin\r\n");
+        wide.write("[frmMain]\r\nFramePlus1.Caption=Barre d'outils de dessin et de retouche des icones\r\n");
         wide.close();
         m_main = std::make_unique<frmMain>();
         m_main->Form_Load();
@@ -276,7 +279,7 @@ private slots:
         const int panel = m_main->picLeft->width();
 
         choose(QStringLiteral("Wide.lng"));
-        QCOMPARE(m_main->FramePlus1->title(), QString("Barre d'outils de dessin"));
+        QCOMPARE(m_main->FramePlus1->title(), QString("Barre d'outils de dessin et de retouche des icones"));
         const QStringList cut = cutTexts(m_main.get());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
         QVERIFY(m_main->picLeft->width() > panel);
@@ -389,9 +392,11 @@ private:
             return show(owned, dlg);
         }
         if (name == "row shear" || name == "colour filter") {
-            effects::EffectDialog *dlg = name == "row shear"
-                                             ? static_cast<effects::EffectDialog *>(new effects::frmEarthQuake(m_main.get()))
-                                             : new effects::frmDuoTone(m_main.get());
+            effects::EffectDialog *dlg = nullptr;
+            if (name == "row shear")
+                dlg = new effects::frmEarthQuake(m_main.get());
+            else
+                dlg = new effects::frmDuoTone(m_main.get());
             dlg->host.previewBoxSize = preview;
             dlg->Form_Load();
             return show(owned, dlg);
