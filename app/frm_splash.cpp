@@ -1,5 +1,6 @@
 #include "app/frm_splash.h"
 
+#include "platform/controls/placed.h"
 #include "platform/controls/progressbar/property_bag.h"
 #include "platform/controls/progressbar/xp_progressbar.h"
 #include "editor/frm_main.h"
@@ -127,6 +128,7 @@ void FrmSplash::Form_Load()
     m_texts->add(Label1, QStringLiteral("Label1"), -1, lang::TextKind::Label);
     m_texts->add(bar, QStringLiteral("bar"), -1, lang::TextKind::ToolTip);
     lang::MODTrans::LanguageStep(*m_texts);
+    controls::fitToTexts(this);
     // The editor's whole start-up runs here, before the splash is seen.
     if (m_main && !m_main->isLoaded())
         m_main->Form_Load();

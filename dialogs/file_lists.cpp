@@ -1,5 +1,7 @@
 #include "dialogs/file_lists.h"
 
+#include "platform/controls/placed.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -28,6 +30,7 @@ QString folderError(const QString &path)
 DriveList::DriveList(QWidget *parent)
     : QComboBox(parent)
 {
+    controls::listsSystemNames(this);
     for (const QStorageInfo &v : QStorageInfo::mountedVolumes()) {
         if (v.isValid())
             addItem(v.rootPath(), v.rootPath());

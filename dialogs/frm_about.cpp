@@ -1,6 +1,7 @@
 #include "dialogs/frm_about.h"
 
 #include "platform/lang/modtrans.h"
+#include "platform/controls/placed.h"
 #include "platform/ini/settings_store.h"
 
 #include <QApplication>
@@ -96,6 +97,8 @@ void frmAbout::buildControls()
 {
     auto *banner = new QLabel(this);
     banner->setPixmap(makeBanner(QSize(464, 105)));
+    // A gradient: it stretches with the window when the texts widen it.
+    banner->setScaledContents(true);
     banner->setGeometry(0, 0, 464, 105);
 
     auto *icon = new QLabel(this);
@@ -230,6 +233,7 @@ void frmAbout::Form_Load()
         lblTotMem->clear();
         lblAvail->clear();
     }
+    controls::fitToTexts(this);
 }
 
 void frmAbout::Label6_Click()

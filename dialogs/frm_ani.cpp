@@ -69,7 +69,7 @@ void frmAni::buildControls()
     picPrev = new controls::PictureBox(this);
     picPrev->setObjectName("picPrev");
     picPrev->setBackColor(platform::kWhite);
-    picPrev->setBorder(controls::PictureBox::Border::Flat);
+    picPrev->setBorder(controls::PictureBox::Border::Sunken);
     picPrev->setGeometry(180, 8, 36, 36);
     picPrev->setHasSurface(true);
     cmdAdd = button("cmdAdd", "->", {172, 64, 49, 25});
@@ -114,6 +114,7 @@ void frmAni::Form_Load()
     for (QWidget *w : std::initializer_list<QWidget *>{cmdAdd, cmdDelete, cmdCreate, cmdCancel})
         texts.add(w, w->objectName());
     lang::MODTrans::LanguageStep(texts);
+    controls::fitToTexts(this);
 }
 
 void frmAni::drvDrive_Change()

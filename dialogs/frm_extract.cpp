@@ -180,6 +180,7 @@ void frmExtract::Form_Load()
                                                        cmdCancel})
         texts.add(w, w->objectName());
     lang::MODTrans::LanguageStep(texts);
+    controls::fitToTexts(this);
 }
 
 void frmExtract::drvDrive_Change()

@@ -265,7 +265,7 @@ void frmImport::buildControls()
     Label2 = label(this, "Label2", "Résultat:", {320, 8, 51, 13});
     picResult = new controls::PictureBox(this);
     picResult->setObjectName("picResult");
-    picResult->setBorder(controls::PictureBox::Border::Flat);
+    picResult->setBorder(controls::PictureBox::Border::Sunken);
     picResult->setHasSurface(true);
     picResult->setGeometry(328, 24, 36, 36);
 
@@ -348,6 +348,7 @@ void frmImport::languageStep()
     texts.add(cmdSelect, "cmdSelect");
     texts.add(cmdImport, "cmdImport");
     lang::MODTrans::LanguageStep(texts);
+    controls::fitToTexts(this);
 }
 
 void frmImport::cmdSelect_Click()

@@ -1,6 +1,7 @@
 #include "dialogs/frm_print.h"
 
 #include "platform/lang/modtrans.h"
+#include "platform/controls/placed.h"
 #include "core/blits.h"
 #include "core/editor_state.h"
 #include "platform/numbers.h"
@@ -233,6 +234,7 @@ void frmPrint::Form_Load()
     texts.add(cmdQuit, "cmdQuit");
     texts.add(FramePlus1, "FramePlus1");
     lang::MODTrans::LanguageStep(texts);
+    controls::fitToTexts(this);
 }
 
 void frmPrint::optStyle_Click(int Index)

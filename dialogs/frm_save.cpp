@@ -1,6 +1,7 @@
 #include "dialogs/frm_save.h"
 
 #include "platform/lang/modtrans.h"
+#include "platform/controls/placed.h"
 #include "core/editor_state.h"
 #include "platform/gdi/surface.h"
 #include "platform/numbers.h"
@@ -150,6 +151,7 @@ void frmSave::Form_Load()
     m_texts->add(cmdOK, QStringLiteral("cmdOK"));
     m_texts->add(cmdCancel, QStringLiteral("cmdCancel"));
     lang::MODTrans::LanguageStep(*m_texts);
+    controls::fitToTexts(this);
 }
 
 QString frmSave::captionFor(SaveKind kind)

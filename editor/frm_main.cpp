@@ -1,6 +1,7 @@
 #include "editor/frm_main.h"
 
 #include "platform/lang/modtrans.h"
+#include "platform/controls/placed.h"
 #include "editor/colour_model.h"
 
 #include <QApplication>
@@ -91,10 +92,7 @@ frmMain::frmMain(QWidget *parent)
     setObjectName("frmMain");
     setWindowTitle(QString::fromUtf8(kDesignCaption));
     setWindowIcon(makeWindowIcon());
-    // The design's small dialog font: the panel captions fit their frames.
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
+    setFont(controls::designFont());
     buildControls();
     wireColours();
     buildMenus();
@@ -127,6 +125,7 @@ void frmMain::buildControls()
     picLeft->setObjectName("picLeft");
     picLeft->setBackColor(paletteColour(this, QPalette::Button));
     picLeft->onPaint = [this](QPainter &p) { picLeft_Paint(p); };
+    picLeft->resize(kLeftWidth, 0);
 
     FramePlus1 = new controls::FramePlus(QString::fromUtf8("Barre d'outils"), picLeft);
     FramePlus1->setObjectName("FramePlus1");
@@ -134,13 +133,6 @@ void frmMain::buildControls()
     FramePlus2 = new controls::FramePlus(QString::fromUtf8("Détails :"), picLeft);
     FramePlus2->setObjectName("FramePlus2");
     FramePlus2->setGeometry(0, 268, 62, 113);
-    // The narrow tool panel's captions in a condensed size, so they fit.
-    for (QWidget *frame : {static_cast<QWidget *>(FramePlus1), static_cast<QWidget *>(FramePlus2)}) {
-        QFont f = frame->font();
-        f.setPixelSize(10);
-        f.setStretch(QFont::SemiCondensed);
-        frame->setFont(f);
-    }
 
     picIcon = new PictureBox(client);
     picIcon->setObjectName("picIcon");
@@ -201,7 +193,7 @@ void frmMain::buildControls()
     picSmallIcon = new PictureBox(picColors);
     picSmallIcon->setObjectName("picSmallIcon");
     picSmallIcon->setBackColor(paletteColour(this, QPalette::Button));
-    picSmallIcon->setBorder(PictureBox::Border::Flat);
+    picSmallIcon->setBorder(PictureBox::Border::Sunken);
     picSmallIcon->setHasSurface(true);
     picSmallIcon->setGeometry(384, 8, 36, 36);
 
@@ -370,7 +362,19 @@ void frmMain::layoutAlignedBoxes()
     const int H = client->height();
     picStatus->setGeometry(0, H - kStatusHeight, W, kStatusHeight);
     picColors->setGeometry(0, H - kStatusHeight - kColorsHeight, W, kColorsHeight);
-    picLeft->setGeometry(0, 0, kLeftWidth, std::max(0, H - kStatusHeight - kColorsHeight));
+    // The tool panel's width is its design width as fitToTexts() left it.
+    picLeft->setGeometry(0, 0, picLeft->width(), std::max(0, H - kStatusHeight - kColorsHeight));
+}
+
+void frmMain::fitTexts()
+{
+    // The panels lie along the window's edges and the window lays them out
+    // itself: each is fitted on its own.
+    for (QWidget *panel : {static_cast<QWidget *>(picLeft), static_cast<QWidget *>(picColors),
+                           static_cast<QWidget *>(picStatus)})
+        controls::fitToTexts(panel);
+    layoutAlignedBoxes();
+    Form_Resize();
 }
 
 void frmMain::Form_Resize()

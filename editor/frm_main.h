@@ -60,6 +60,8 @@ public:
 
     // The layout, run on every resize of the client area.
     void Form_Resize();
+    // Gives the panels' texts room once they are set (fitToTexts()).
+    void fitTexts();
 
     // The file menu (frm_main_file.cpp). The command line names the file
     // to open at load; set it before Form_Load.

@@ -67,6 +67,7 @@ void frmMain::languageStep()
     if (!m_texts)
         declareTexts();
     lang::MODTrans::LanguageStep(*m_texts);
+    fitTexts();
 }
 
 // The language menu lists the files of the Lang folder, sorted by name
@@ -135,6 +136,7 @@ void frmMain::MNlangueChoice_Click(int Index)
     if (!m_texts)
         declareTexts();
     lang::MODTrans::LoadFormTexts(*m_texts, lang::MODTrans::LangFile);
+    fitTexts();
     // The texts just applied overwrote the file names of these items.
     LoadLanguageMenu();
     UpdateRecentMenu();

@@ -1,6 +1,7 @@
 #include "effects/frm_duotone.h"
 
 #include "platform/lang/modtrans.h"
+#include "platform/controls/placed.h"
 #include "core/editor_state.h"
 #include "core/transforms.h"
 
@@ -42,6 +43,7 @@ void frmDuoTone::languageStep()
     for (QWidget *w : std::initializer_list<QWidget *>{cmdColor, cmdOK, cmdCancel})
         texts.add(w, w->objectName());
     lang::MODTrans::LanguageStep(texts);
+    controls::fitToTexts(this);
 }
 
 void frmDuoTone::afterLoad()

@@ -1,6 +1,7 @@
 #include "effects/frm_earthquake.h"
 
 #include "platform/lang/modtrans.h"
+#include "platform/controls/placed.h"
 #include "core/editor_state.h"
 #include "core/transforms.h"
 #include "platform/numbers.h"
@@ -47,12 +48,12 @@ EffectDialog::EffectDialog(QWidget *owner, const char *name, const char *caption
 
     picOrg = new controls::PictureBox(this);
     picOrg->setObjectName("picOrg");
-    picOrg->setBorder(controls::PictureBox::Border::Flat);
+    picOrg->setBorder(controls::PictureBox::Border::Sunken);
     picOrg->setHasSurface(true);
     picOrg->setGeometry(16, 32, 36, 36);
     picSample = new controls::PictureBox(this);
     picSample->setObjectName("picSample");
-    picSample->setBorder(controls::PictureBox::Border::Flat);
+    picSample->setBorder(controls::PictureBox::Border::Sunken);
     picSample->setHasSurface(true);
     picSample->setGeometry(80, 32, 36, 36);
     connect(picOrg, &controls::PictureBox::Paint, this, &EffectDialog::picOrg_Paint);
@@ -183,6 +184,7 @@ void frmEarthQuake::languageStep()
     for (QWidget *w : std::initializer_list<QWidget *>{chkEnds, cmdOK, cmdCancel})
         texts.add(w, w->objectName());
     lang::MODTrans::LanguageStep(texts);
+    controls::fitToTexts(this);
 }
 
 void frmEarthQuake::ReDrawQuake()

@@ -69,7 +69,7 @@ void frmResample::buildControls()
     auto box = [this](const char *name, QRect geometry) {
         auto *b = new controls::PictureBox(this);
         b->setObjectName(name);
-        b->setBorder(controls::PictureBox::Border::Flat);
+        b->setBorder(controls::PictureBox::Border::Sunken);
         b->setHasSurface(true);
         b->setGeometry(geometry);
         return b;
@@ -149,6 +149,7 @@ void frmResample::languageStep()
     for (QWidget *w : std::initializer_list<QWidget *>{FramePlus1, FramePlus2, cmdOK, cmdCancel})
         texts.add(w, w->objectName());
     lang::MODTrans::LanguageStep(texts);
+    controls::fitToTexts(this);
 }
 
 void frmResample::ReDrawResample()

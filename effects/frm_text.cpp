@@ -128,11 +128,11 @@ void frmText::buildControls()
 
     Label1 = label(this, "Label1", "Originale:", {8, 8, 56, 13});
     picOrg = box(this, "picOrg", {24, 24, 36, 36});
-    picOrg->setBorder(controls::PictureBox::Border::Flat);
+    picOrg->setBorder(controls::PictureBox::Border::Sunken);
     picOrg->setHasSurface(true);
     Label2 = label(this, "Label2", "Résultat:", {80, 8, 51, 13});
     picResult = box(this, "picResult", {88, 24, 36, 36});
-    picResult->setBorder(controls::PictureBox::Border::Flat);
+    picResult->setBorder(controls::PictureBox::Border::Sunken);
     picResult->setHasSurface(true);
     Label3 = label(this, "Label3", "Mon texte:", {184, 8, 61, 13});
     txtText = edit(this, "txtText", "Texte", {184, 24, 81, 19});
@@ -140,6 +140,7 @@ void frmText::buildControls()
     Frame4 = frame(this, "Frame4", "", {8, 64, 225, 137});
     cmbFonts = new QComboBox(Frame4);
     cmbFonts->setObjectName("cmbFonts");
+    controls::listsSystemNames(cmbFonts);
     cmbFonts->setGeometry(8, 16, 121, 21);
     cmbFontSize = new QComboBox(Frame4);
     cmbFontSize->setObjectName("cmbFontSize");
@@ -241,6 +242,7 @@ void frmText::languageStep()
                                                        chkUnderlined, chkStrikeThrough, cmdapply, cmdCancel})
         texts.add(w, w->objectName());
     lang::MODTrans::LanguageStep(texts);
+    controls::fitToTexts(this);
 }
 
 TextFont frmText::fontChoice() const

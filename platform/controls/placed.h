@@ -2,9 +2,17 @@
 // Controls placed as a window's design places them: under their design
 // name, which the language files and the tests find them by, and at their
 // design geometry.
+//
+// The design's geometry is in pixels for a narrow 8-point system font.
+// Every window shows its texts in designFont(), and once its texts are set
+// (after its language step) it calls fitToTexts(), the one layout rule that
+// gives a text that does not fit its control room: the window's design
+// geometry is scaled as a whole, across and down separately, by the
+// smallest factor (never below 1) at which every text fits.
 
 #include "platform/controls/button_plus.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QRect>
 #include <QString>
@@ -33,5 +41,40 @@ inline ButtonPlus *designButton(QWidget *parent, const char *name, const QString
     button->setText(caption);
     return button;
 }
+
+// The design's 8 points in the desktop's sans family, whatever size the
+// desktop theme uses.
+QFont designFont();
+
+// How far a window's design geometry is stretched: 1 where every text fits
+// at design.
+struct DesignScale {
+    double x = 1.0;
+    double y = 1.0;
+};
+
+// A design rectangle at a scale: its edges scaled, the left and top ones
+// rounded down and the right and bottom ones up, so that neighbours stay
+// neighbours and nothing gets smaller than the scale makes it.
+QRect scaledRect(const QRect &design, DesignScale scale);
+
+// Shows `unit` (a window, or a panel the window lays out itself) in the
+// design font and scales its design geometry until every text of every
+// label, button, check box, option button, frame title and list fits.
+// Pictures keep their pixels: a picture box without texts in it, a label
+// showing a pixmap (unless the pixmap stretches to the label) and a button
+// showing only an icon keep their size, in the middle of their scaled
+// place. The design geometry is the one the unit has at its first fit, so a
+// later fit (after a change of language) starts again from it; a fit that
+// finds the scale unchanged leaves the unit as its own layout made it.
+DesignScale fitToTexts(QWidget *unit);
+
+// A list of the system's names (drives, installed fonts) rather than of the
+// window's own texts: it needs room for the name chosen only, since any
+// other may be as long as the system makes it.
+void listsSystemNames(QWidget *list);
+
+// The scale the last fitToTexts() gave `unit`.
+DesignScale designScale(const QWidget *unit);
 
 } // namespace controls

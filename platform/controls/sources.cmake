@@ -7,6 +7,7 @@ list(APPEND VG_UI_SOURCES
   platform/controls/picture_box.h
   platform/controls/picture_box.cpp
   platform/controls/placed.h
+  platform/controls/placed.cpp
 )
 list(APPEND VG_UI_SOURCES
   platform/controls/menu_painter.h

@@ -6,6 +6,7 @@
 #include "core/editor_state.h"
 #include "core/formats/ico_writer.h"
 #include "dialogs/frm_extract.h"
+#include "platform/controls/placed.h"
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
@@ -546,7 +547,8 @@ private slots:
         frmExtract dlg;
         dlg.Form_Load();
         QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Velqor Glyphsmith 2.4 - extraire icons depuis un fichiers"));
-        QCOMPARE(dlg.size(), QSize(486, 293));
+        // The design size, at the scale the texts need.
+        QCOMPARE(dlg.size(), controls::scaledRect(QRect(0, 0, 486, 293), controls::designScale(&dlg)).size());
         QCOMPARE(dlg.FramePlus1->title(), QString("Bienvenue"));
         QCOMPARE(dlg.cmdExtract->text(), QString("&Extraire"));
         QVERIFY(dlg.Label4->text().contains("Important :" + QString(73, ' ') + "Si vous"));

@@ -584,7 +584,9 @@ private slots:
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 QCOMPARE(getPixel(preview, x, y), kColours.at('R'));
-        QCOMPARE(getPixel(preview, 33, 33), platform::kWhite);
+        // Inside its border the box is the picture and nothing more.
+        QCOMPARE(preview.width(), 32);
+        QCOMPARE(preview.height(), 32);
     }
 
     // The boxes take digits only, nine at most: no number typed there goes

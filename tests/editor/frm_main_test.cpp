@@ -3,6 +3,7 @@
 
 #include "editor/colour_model.h"
 #include "editor/frm_main.h"
+#include "platform/controls/placed.h"
 
 #include <QMenuBar>
 #include <QtTest>
@@ -41,6 +42,8 @@ private slots:
 
     void layout_data()
     {
+        // Client widths as with the design's 64-pixel tool panel; the panel
+        // is wider when its texts need it, and the client with it.
         QTest::addColumn<int>("clientWidth");
         QTest::addColumn<int>("clientHeight");
         QTest::addColumn<int>("side");
@@ -56,15 +59,19 @@ private slots:
         QFETCH(int, clientHeight);
         QFETCH(int, side);
         frmMain &w = *m_window;
+        // The panel's width: its design 64 pixels at the scale its texts need.
+        const int panel = controls::scaledRect(QRect(0, 0, 64, 1), controls::designScale(w.picLeft)).width();
+        QVERIFY(panel >= 64);
+        clientWidth += panel - 64;
         setClientSize(w, clientWidth, clientHeight);
-        QCOMPARE(w.picIcon->geometry(), QRect(64, 29, side, side));
+        QCOMPARE(w.picIcon->geometry(), QRect(panel, 29, side, side));
         const int wout = w.frameGeometry().width();
         QCOMPARE(w.picSmallIcon->x(), wout - 51);
         QCOMPARE(w.imgMaximize->x(), wout - 12 - 12);
         QCOMPARE(w.Toolbar1->width(), wout);
         QCOMPARE(w.picStatus->geometry(), QRect(0, clientHeight - 21, clientWidth, 21));
         QCOMPARE(w.picColors->geometry(), QRect(0, clientHeight - 69, clientWidth, 48));
-        QCOMPARE(w.picLeft->geometry(), QRect(0, 0, 64, clientHeight - 69));
+        QCOMPARE(w.picLeft->geometry(), QRect(0, 0, panel, clientHeight - 69));
     }
 
     void canvasMeetsNeitherBar_data()
@@ -100,7 +107,7 @@ private slots:
         QVERIFY(canvas.width() > 0);
         QCOMPARE(canvas.height(), canvas.width());
         QCOMPARE(canvas.width() % 32, 0);
-        QCOMPARE(canvas.left(), 64);
+        QCOMPARE(canvas.left(), w.picLeft->width());
         QVERIFY2(!canvas.intersects(w.Toolbar1->geometry()), qPrintable(QString::number(canvas.top())));
         QVERIFY2(!canvas.intersects(w.picColors->geometry()), qPrintable(QString::number(canvas.bottom())));
         QVERIFY(w.client->rect().contains(canvas));

@@ -1,0 +1,437 @@
+// Every window of the program, opened in turn in each language: every text
+// of its labels, buttons, check boxes, option buttons, frame titles and
+// closed lists fits its control, and the 32 x 32 previews show the picture
+// and nothing else inside their border.
+
+#include "../dialogs/modal_helpers.h"
+#include "app/frm_splash.h"
+#include "core/editor_state.h"
+#include "dialogs/frm_about.h"
+#include "dialogs/frm_ani.h"
+#include "dialogs/frm_extract.h"
+#include "dialogs/frm_import.h"
+#include "dialogs/frm_print.h"
+#include "dialogs/frm_save.h"
+#include "editor/frm_main.h"
+#include "effects/frm_duotone.h"
+#include "effects/frm_earthquake.h"
+#include "effects/frm_resample.h"
+#include "effects/frm_text.h"
+#include "platform/controls/picture_box.h"
+#include "platform/gdi/surface.h"
+#include "platform/ini/settings_store.h"
+#include "platform/lang/modtrans.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOption>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using editor::frmMain;
+using testing_modal::ModalScript;
+
+namespace {
+
+QString withoutAmpersands(QString text)
+{
+    text.remove(u'&');
+    return text;
+}
+
+QString describe(const QWidget *w, const QString &text, int advance, int room)
+{
+    return QString("%1 \"%2\": %3 px of text in %4 px")
+        .arg(w->objectName(), text)
+        .arg(advance)
+        .arg(room);
+}
+
+// What each control draws its text in, as its style lays it out.
+QStringList cutTexts(QWidget *window)
+{
+    QStringList cut;
+    auto widthFits = [&](QWidget *w, const QString &text, int room) {
+        const int advance = w->fontMetrics().horizontalAdvance(text);
+        if (advance > room)
+            cut << describe(w, text, advance, room);
+    };
+    auto heightFits = [&](QWidget *w, int room) {
+        if (w->fontMetrics().height() > room)
+            cut << QString("%1: a line of %2 px in %3 px")
+                       .arg(w->objectName())
+                       .arg(w->fontMetrics().height())
+                       .arg(room);
+    };
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (w->window() != window || !w->isVisibleTo(window))
+            continue;
+        QStyle *style = w->style();
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->text().isEmpty() || !label->pixmap().isNull())
+                continue;
+            const int m = label->margin();
+            const QRect room = label->contentsRect().marginsRemoved(QMargins(m, m, m, m));
+            const QString text = withoutAmpersands(label->text());
+            if (label->wordWrap()) {
+                const QRect needed = label->fontMetrics().boundingRect(QRect(QPoint(), QSize(room.width(), 1 << 20)),
+                                                                       Qt::TextWordWrap, text);
+                if (needed.height() > room.height() || needed.width() > room.width())
+                    cut << QString("%1 \"%2\": wraps to %3 x %4 px in %5 x %6 px")
+                               .arg(w->objectName(), text)
+                               .arg(needed.width())
+                               .arg(needed.height())
+                               .arg(room.width())
+                               .arg(room.height());
+            } else {
+                widthFits(w, text, room.width());
+                heightFits(w, room.height());
+            }
+        } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
+            if (box->title().isEmpty())
+                continue;
+            QStyleOptionGroupBox opt;
+            opt.initFrom(box);
+            opt.text = box->title();
+            opt.lineWidth = 1;
+            opt.textAlignment = box->alignment();
+            opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect label = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+            const QString text = withoutAmpersands(box->title());
+            widthFits(w, text, std::min(label.width(), box->width() - std::max(0, label.left())));
+            if (label.left() < 0 || label.right() >= box->width())
+                cut << QString("%1 \"%2\": title from %3 to %4 in a frame %5 px wide")
+                           .arg(w->objectName(), text)
+                           .arg(label.left())
+                           .arg(label.right())
+                           .arg(box->width());
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            if (combo->isEditable())
+                continue;
+            QStyleOptionComboBox opt;
+            opt.initFrom(combo);
+            opt.frame = combo->hasFrame();
+            opt.subControls = QStyle::SC_All;
+            const QRect room = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+            // Closed, the list shows the entry chosen; any of the window's
+            // own entries may be, whereas names of the system are as long
+            // as the system makes them.
+            widthFits(w, combo->currentText(), room.width());
+            if (!combo->property("vgListsSystemNames").toBool()) {
+                for (int i = 0; i < combo->count(); ++i)
+                    widthFits(w, combo->itemText(i), room.width());
+            }
+            heightFits(w, room.height());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            if (button->text().isEmpty())
+                continue;
+            auto *tool = qobject_cast<QToolButton *>(w);
+            if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                continue;
+            QStyleOptionButton opt;
+            opt.initFrom(button);
+            opt.text = button->text();
+            QRect room;
+            if (qobject_cast<QCheckBox *>(w))
+                room = style->subElementRect(QStyle::SE_CheckBoxContents, &opt, w);
+            else if (qobject_cast<QRadioButton *>(w))
+                room = style->subElementRect(QStyle::SE_RadioButtonContents, &opt, w);
+            else if (qobject_cast<QPushButton *>(w))
+                room = style->subElementRect(QStyle::SE_PushButtonContents, &opt, w);
+            else {
+                QStyleOptionToolButton toolOpt;
+                toolOpt.initFrom(button);
+                const int fw = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &toolOpt, w);
+                room = button->rect().adjusted(fw, fw, -fw, -fw);
+            }
+            widthFits(w, withoutAmpersands(button->text()), room.width());
+            heightFits(w, room.height());
+        }
+    }
+    return cut;
+}
+
+// A flat picture of one colour, the way the previews are checked.
+constexpr platform::Colour kRed = platform::rgb(255, 0, 0);
+
+void paintDocument()
+{
+    auto &s = core::state();
+    platform::gdi::fillRect(s.Document.hDC, s.Document.hDC.rect(), platform::gdi::Brush::solid(kRed));
+}
+
+// The part of a preview that shows the picture: exactly 32 x 32 and the
+// same border on all four sides.
+QString previewProblem(QWidget *preview)
+{
+    const QImage shot = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect red;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == qRgb(255, 0, 0))
+                red |= QRect(x, y, 1, 1);
+    const int right = shot.width() - 1 - red.right();
+    const int bottom = shot.height() - 1 - red.bottom();
+    if (red.size() != QSize(32, 32) || red.left() != right || red.top() != bottom)
+        return QString("%1: picture at %2,%3 %4 x %5 in a box of %6 x %7")
+            .arg(preview->objectName())
+            .arg(red.left())
+            .arg(red.top())
+            .arg(red.width())
+            .arg(red.height())
+            .arg(shot.width())
+            .arg(shot.height());
+    for (int y = red.top(); y <= red.bottom(); ++y)
+        for (int x = red.left(); x <= red.right(); ++x)
+            if (shot.pixel(x, y) != qRgb(255, 0, 0))
+                return QString("%1: a hole in the picture at %2,%3").arg(preview->objectName()).arg(x).arg(y);
+    return {};
+}
+
+} // namespace
+
+class WindowsFitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<QString>("languageFile");
+        QTest::newRow("Francais") << QString();
+        QTest::newRow("English") << QString(VG_SOURCE_DIR "/Lang/English.lng");
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(QString, languageFile);
+        if (!languageFile.isEmpty() && !QFileInfo::exists(languageFile))
+            QSKIP("no English language file in this tree");
+        m_program = std::make_unique<QTemporaryDir>();
+        m_config = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(m_program->path()).mkdir("Lang"));
+        lang::MODTrans::SetProgramFolder(m_program->path());
+        platform::SettingsStore::useConfigHome(m_config->path());
+        if (!languageFile.isEmpty()) {
+            const QString copy = m_program->filePath("Lang/" + QFileInfo(languageFile).fileName());
+            QVERIFY(QFile::copy(languageFile, copy));
+            platform::SettingsStore().setString("FILES", "LNG", copy);
+        }
+        m_main = std::make_unique<frmMain>();
+        m_main->Form_Load();
+        m_main->show();
+        paintDocument();
+        m_main->RePaint();
+    }
+
+    void cleanup()
+    {
+        delete dialogs::frmSave::loaded();
+        m_main.reset();
+        lang::MODTrans::SetProgramFolder({});
+    }
+
+    void everyTextFits_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *name : {"main window", "save icon", "save cursor", "save bitmap", "save PCX", "extraction",
+                                 "import", "animated cursor", "print", "text", "row shear", "colour filter",
+                                 "resample and move", "about", "splash"})
+            QTest::newRow(name) << QString(name);
+    }
+    void everyTextFits()
+    {
+        QFETCH(QString, window);
+        std::unique_ptr<QWidget> owned;
+        QWidget *shown = open(window, owned);
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        const QStringList cut = cutTexts(shown);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
+        if (shown != m_main.get())
+            shown->hide();
+    }
+
+    // A language chosen in the menu gives the main window's panels the room
+    // its texts need, and going back gives the room back.
+    void languageChoiceRefitsTheToolPanel()
+    {
+        const QString before = lang::MODTrans::LangFile;
+        QFile wide(m_program->filePath("Lang/Wide.lng"));
+        QVERIFY(wide.open(QIODevice::WriteOnly));
+        wide.write("[frmMain]\r\nFramePlus1.Caption=Barre d'outils de dessin et de retouche des icones\r\n");
+        wide.close();
+        m_main = std::make_unique<frmMain>();
+        m_main->Form_Load();
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        const int panel = m_main->picLeft->width();
+
+        choose(QStringLiteral("Wide.lng"));
+        QCOMPARE(m_main->FramePlus1->title(), QString("Barre d'outils de dessin et de retouche des icones"));
+        const QStringList cut = cutTexts(m_main.get());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
+        QVERIFY(m_main->picLeft->width() > panel);
+        QCOMPARE(m_main->picIcon->x(), m_main->picLeft->width());
+
+        choose(QFileInfo(before).fileName());
+        QCOMPARE(m_main->picLeft->width(), panel);
+        QCOMPARE(m_main->picIcon->x(), panel);
+    }
+
+    // The previews of the picture: the main window's actual size, and the
+    // dialogs' boxes sized like it.
+    void previewsShowThePictureAlone_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("preview");
+        QTest::newRow("main window") << "main window" << "picSmallIcon";
+        QTest::newRow("save") << "save icon" << "picPrev";
+        QTest::newRow("import") << "import" << "picResult";
+        QTest::newRow("text, before") << "text" << "picOrg";
+        QTest::newRow("row shear") << "row shear" << "picOrg";
+        QTest::newRow("colour filter") << "colour filter" << "picOrg";
+        QTest::newRow("resample and move") << "resample and move" << "picOrg";
+    }
+    void previewsShowThePictureAlone()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, preview);
+        std::unique_ptr<QWidget> owned;
+        QWidget *shown = open(window, owned);
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        auto *box = shown->findChild<controls::PictureBox *>(preview);
+        QVERIFY(box);
+        const QString problem = previewProblem(box);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        if (shown != m_main.get())
+            shown->hide();
+    }
+
+private:
+    // Picks a language file in the main window's language menu.
+    void choose(const QString &file)
+    {
+        for (QAction *item : m_main->MNlangueChoice) {
+            if (item->text() == file) {
+                item->trigger();
+                return;
+            }
+        }
+        QFAIL(qPrintable("no " + file + " in the language menu"));
+    }
+
+    // Opens a window the way the program does, over the main window.
+    QWidget *open(const QString &name, std::unique_ptr<QWidget> &owned)
+    {
+        const QSize preview = m_main->picSmallIcon->size();
+        if (name == "main window")
+            return m_main.get();
+        if (name.startsWith("save ")) {
+            const dialogs::SaveKind kind = name == "save icon"     ? dialogs::SaveKind::Icon
+                                           : name == "save cursor" ? dialogs::SaveKind::Cursor
+                                           : name == "save bitmap" ? dialogs::SaveKind::Bitmap
+                                                                   : dialogs::SaveKind::PCX;
+            dialogs::frmSave &dlg = dialogs::frmSave::instance(m_main.get());
+            dlg.prepare(kind);
+            dlg.cmbSaveAs->setCurrentIndex(3);
+            dlg.show();
+            return &dlg;
+        }
+        if (name == "extraction")
+            return show(owned, new dialogs::frmExtract(m_main.get()));
+        if (name == "import") {
+            QImage red(40, 40, QImage::Format_RGB32);
+            red.fill(qRgb(255, 0, 0));
+            const QString file = m_home->filePath("red.bmp");
+            red.save(file);
+            auto *dlg = new dialogs::frmImport(m_main.get());
+            owned.reset(dlg);
+            dlg->previewBoxSize = preview;
+            dlg->Form_Load();
+            ModalScript script;
+            script.fileDialog(file);
+            dlg->cmdSelect_Click();
+            if (!script.done())
+                return nullptr;
+            dlg->show();
+            dlg->Form_Activate();
+            dlg->txtWidth->setText("32");
+            dlg->txtHeight->setText("32");
+            return dlg;
+        }
+        if (name == "animated cursor") {
+            auto *dlg = new dialogs::frmAni(m_main.get());
+            dlg->previewBoxSize = preview;
+            return show(owned, dlg);
+        }
+        if (name == "print") {
+            m_printer = std::make_unique<QPrinter>();
+            m_printer->setOutputFormat(QPrinter::PdfFormat);
+            m_printer->setOutputFileName(m_home->filePath("out.pdf"));
+            auto *dlg = new dialogs::frmPrint(m_main.get(), m_printer.get());
+            dlg->Form_Load();
+            return show(owned, dlg);
+        }
+        if (name == "text") {
+            auto *dlg = new effects::frmText(m_main.get());
+            dlg->previewBoxSize = preview;
+            dlg->Form_Load();
+            return show(owned, dlg);
+        }
+        if (name == "row shear" || name == "colour filter") {
+            effects::EffectDialog *dlg = nullptr;
+            if (name == "row shear")
+                dlg = new effects::frmEarthQuake(m_main.get());
+            else
+                dlg = new effects::frmDuoTone(m_main.get());
+            dlg->host.previewBoxSize = preview;
+            dlg->Form_Load();
+            return show(owned, dlg);
+        }
+        if (name == "resample and move") {
+            auto *dlg = new effects::frmResample(m_main.get());
+            dlg->host.previewBoxSize = preview;
+            dlg->Form_Load();
+            return show(owned, dlg);
+        }
+        if (name == "about") {
+            auto *dlg = new dialogs::frmAbout(m_main.get());
+            dlg->Form_Load();
+            return show(owned, dlg);
+        }
+        if (name == "splash") {
+            auto *splash = new app::FrmSplash(*m_main);
+            splash->Form_Load();
+            return show(owned, splash);
+        }
+        return nullptr;
+    }
+    static QWidget *show(std::unique_ptr<QWidget> &owned, QWidget *w)
+    {
+        owned.reset(w);
+        w->show();
+        return w;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<frmMain> m_main;
+};
+
+QTEST_MAIN(WindowsFitTest)
+#include "windows_fit_test.moc"
