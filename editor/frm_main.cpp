@@ -1,6 +1,7 @@
 #include "editor/frm_main.h"
 
 #include "platform/lang/modtrans.h"
+#include "editor/canvas_input.h"
 #include "editor/colour_model.h"
 
 #include <QApplication>
@@ -106,6 +107,11 @@ frmMain::frmMain(QWidget *parent)
 
 frmMain::~frmMain()
 {
+    // The canvas input goes first. Tearing the window down still sends
+    // deactivation and focus events, and its filter would take them for a
+    // window whose own part is already gone.
+    delete Canvas;
+    Canvas = nullptr;
     if (g_instance == this)
         g_instance = nullptr;
 }
