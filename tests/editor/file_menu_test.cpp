@@ -12,6 +12,7 @@
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
 #include "tests/support/fail_io.h"
+#include "tests/support/file_rewrites.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
@@ -344,6 +345,24 @@ private slots:
         QVERIFY(!core::state().Document.Modified);
         QCOMPARE(core::state().RecentFiles[1], QString());
         QCOMPARE(platform::gdi::getPixel(core::state().Document.hDC, 5, 5), platform::kWhite);
+    }
+
+    // Closing the window saves the recent files in one write of the
+    // settings file, not one rewrite of the whole file per entry.
+    void closingWritesTheSettingsOnce()
+    {
+        start();
+        auto &s = core::state();
+        for (int i = 1; i <= 4; ++i)
+            s.RecentFiles[std::size_t(i)] = m_files.filePath(QString("recent %1.ico").arg(i));
+        testing_io::FileRewrites writes(platform::SettingsStore::fileName());
+        QVERIFY(writes.watching());
+        QVERIFY(m_window->close());
+        QCOMPARE(writes.count(), 1);
+        core::EditorState read;
+        core::LoadRecentFiles(read);
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(read.RecentFiles[std::size_t(i)], s.RecentFiles[std::size_t(i)]);
     }
 
     // Ctrl+S of an open icon onto a full disk: the user is told which file
