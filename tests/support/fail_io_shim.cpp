@@ -39,6 +39,15 @@ F next(const char *name)
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
+int syncOrFail(int (*real)(int), int fd)
+{
+    if (underFolderOf("VG_FAIL_SYNC_UNDER", fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd);
+}
+
 } // namespace
 
 extern "C" {
@@ -59,21 +68,13 @@ ssize_t write(int fd, const void *buffer, size_t count)
 int fsync(int fd)
 {
     static const auto real = next<int (*)(int)>("fsync");
-    if (underFolderOf("VG_FAIL_SYNC_UNDER", fd)) {
-        errno = EIO;
-        return -1;
-    }
-    return real(fd);
+    return syncOrFail(real, fd);
 }
 
 int fdatasync(int fd)
 {
     static const auto real = next<int (*)(int)>("fdatasync");
-    if (underFolderOf("VG_FAIL_SYNC_UNDER", fd)) {
-        errno = EIO;
-        return -1;
-    }
-    return real(fd);
+    return syncOrFail(real, fd);
 }
 
 } // extern "C"
