@@ -41,8 +41,10 @@ void LoadRecentFiles(EditorState &s)
 
 void SaveRecentFiles(const EditorState &s)
 {
+    platform::StringValues values;
     for (int i = 1; i <= kRecentCount; ++i)
-        WriteRegString(kRecentFilesKey, valueName(i), s.RecentFiles[std::size_t(i)]);
+        values.emplace_back(valueName(i), s.RecentFiles[std::size_t(i)]);
+    platform::SetRegStrings(kRecentFilesKey, values);
 }
 
 void AddRecentFile(EditorState &s, const QString &FileName)

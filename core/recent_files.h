@@ -23,7 +23,7 @@ void WriteRegString(const QString &SubKey, const QString &ValueName, const QStri
 // and a path that appears twice is kept once, so every entry names the file
 // its menu item shows.
 void LoadRecentFiles(EditorState &s);
-// Writes all four entries, empty ones as "".
+// Writes all four entries, empty ones as "", in one write of the store.
 void SaveRecentFiles(const EditorState &s);
 // Moves FileName to the front. Paths are compared exactly: two names that
 // differ only in letter case are two files here.

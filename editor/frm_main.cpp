@@ -2,6 +2,7 @@
 
 #include "platform/lang/modtrans.h"
 #include "platform/controls/placed.h"
+#include "editor/canvas_input.h"
 #include "editor/colour_model.h"
 
 #include <QApplication>
@@ -104,6 +105,11 @@ frmMain::frmMain(QWidget *parent)
 
 frmMain::~frmMain()
 {
+    // The canvas input goes first. Tearing the window down still sends
+    // deactivation and focus events, and its filter would take them for a
+    // window whose own part is already gone.
+    delete Canvas;
+    Canvas = nullptr;
     if (g_instance == this)
         g_instance = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "dialogs/frm_save.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -48,11 +49,11 @@ std::optional<int> askOptions(QWidget *owner, SaveKind kind, std::optional<HotSp
     return dlg->BitCnt;
 }
 
-SaveResult finish(QWidget *owner, const platform::WriteResult &result)
+SaveResult finish(QWidget *owner, const QString &FileName, const platform::WriteResult &result)
 {
     if (result)
         return SaveResult::Written;
-    showWriteError(owner, result.error);
+    showWriteError(owner, FileName, result.error);
     return SaveResult::Failed;
 }
 
@@ -68,14 +69,16 @@ SaveResult writeCursor(QWidget *owner, const QString &FileName, std::optional<Ho
         result = core::formats::WriteCursorFile(FileName, s.Document.hDC, *depth, s.SaveOption, s.HotSpotX,
                                                 s.HotSpotY);
     }
-    return finish(owner, result);
+    return finish(owner, FileName, result);
 }
 
 } // namespace
 
-void showWriteError(QWidget *owner, const QString &error)
+void showWriteError(QWidget *owner, const QString &FileName, const QString &error)
 {
-    QMessageBox::critical(owner, QStringLiteral("Velqor Glyphsmith"), error);
+    QMessageBox::critical(owner, QStringLiteral("Velqor Glyphsmith"),
+                          QString::fromUtf8("Impossible d'enregistrer le fichier « %1 » :\n%2")
+                              .arg(QDir::toNativeSeparators(FileName), error));
 }
 
 SaveResult SaveIcon(QWidget *owner, const QString &FileName)
@@ -89,7 +92,7 @@ SaveResult SaveIcon(QWidget *owner, const QString &FileName)
         WaitCursor wait;
         result = core::formats::WriteIconFile(FileName, s.Document.hDC, *depth, s.SaveOption);
     }
-    const SaveResult r = finish(owner, result);
+    const SaveResult r = finish(owner, FileName, result);
     if (r == SaveResult::Written) {
         s.Document.FileName = FileName;
         s.Document.Modified = false;
@@ -123,7 +126,7 @@ SaveResult SaveBitmap(QWidget *owner, const QString &FileName)
         WaitCursor wait;
         result = core::formats::WriteBitmapFile(FileName, core::state().Document.hDC, *depth);
     }
-    return finish(owner, result);
+    return finish(owner, FileName, result);
 }
 
 SaveResult SavePCX(QWidget *owner, const QString &FileName)
@@ -143,7 +146,7 @@ SaveResult SavePCX(QWidget *owner, const QString &FileName)
             result = {false, QStringLiteral("Profondeur de couleur non prise en charge")};
         }
     }
-    return finish(owner, result);
+    return finish(owner, FileName, result);
 }
 
 } // namespace editor

@@ -2,8 +2,8 @@
 // The four save commands. Each asks for the depth (and, where it applies,
 // the palette method and the hotspot) in the save-options dialog, then
 // writes the whole file at once under the wait cursor. A failed write is
-// shown in a critical message box with the system's error text and leaves
-// the old file and the document's state as they were.
+// shown in a critical message box naming the file and the system's reason,
+// and leaves the old file and the document's state as they were.
 
 #include <QString>
 
@@ -38,7 +38,8 @@ SaveResult SavePCX(QWidget *owner, const QString &FileName);
 // file, not modified.
 SaveResult SaveDocumentAsCursor(QWidget *owner, const QString &FileName, HotSpot preset);
 
-// Shows a failed write: critical icon, the program's title, the system's text.
-void showWriteError(QWidget *owner, const QString &error);
+// Shows a failed write: critical icon, the program's title, the file's name
+// and the system's text.
+void showWriteError(QWidget *owner, const QString &FileName, const QString &error);
 
 } // namespace editor

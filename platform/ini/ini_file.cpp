@@ -1,11 +1,11 @@
 #include "platform/ini/ini_file.h"
 
 #include "platform/file_read.h"
+#include "platform/file_io.h"
 #include "platform/ini/windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace platform {
 namespace {
@@ -259,17 +259,8 @@ bool IniFile::saveTo(const QString &path) const
     const QByteArray bytes = toBytes();
     if (m_existed && path == m_loadedFrom && bytes == m_loaded)
         return true;
-    const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+    return bool(writeFileAtomically(path, {data, std::size_t(bytes.size())}));
 }
 
 QString ReadIniValue(const QString &file, const QString &section, const QString &key,

@@ -16,7 +16,8 @@
 // refuses writes, so a settings value naming a device or a huge file costs
 // nothing. A CR or LF inside a written text becomes a blank, so that a text
 // cannot break the file into extra lines. Files are written whole through
-// QSaveFile, and not at all when their bytes would not change.
+// writeFileAtomically (a failed write leaves the old file as it was), and not
+// at all when their bytes would not change.
 
 #include <QByteArray>
 #include <QHash>
@@ -58,7 +59,8 @@ public:
 
     // Writes the document to path as the file it was opened from; a document
     // that open() read from path and that did not change is not written.
-    // Answers false when the write failed (missing folder, read-only file).
+    // Answers false when the write failed (missing folder, read-only file,
+    // full disk).
     bool saveTo(const QString &path) const;
 
 private:

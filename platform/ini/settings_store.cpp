@@ -62,8 +62,15 @@ QString SettingsStore::getString(const QString &group, const QString &key,
 
 void SettingsStore::setString(const QString &group, const QString &key, const QString &value)
 {
+    setStrings(group, {{key, value}});
+}
+
+void SettingsStore::setStrings(const QString &group, const StringValues &values)
+{
+    // Each sync rewrites the whole file, so a batch syncs once.
     QSettings store = openStore();
-    store.setValue(entry(group, key), value);
+    for (const auto &[key, value] : values)
+        store.setValue(entry(group, key), value);
     store.sync();
 }
 
@@ -79,8 +86,13 @@ QString GetRegString(const QString &key, const QString &value)
 
 void SetRegString(const QString &key, const QString &value, const QString &data)
 {
+    SetRegStrings(key, {{value, data}});
+}
+
+void SetRegStrings(const QString &key, const StringValues &values)
+{
     if (const auto group = registryGroup(key))
-        SettingsStore().setString(*group, value, data);
+        SettingsStore().setStrings(*group, values);
 }
 
 } // namespace platform

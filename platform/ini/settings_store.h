@@ -7,7 +7,13 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace platform {
+
+// Values of one group (or registry key) by name, written together.
+using StringValues = std::vector<std::pair<QString, QString>>;
 
 class SettingsStore {
 public:
@@ -29,6 +35,8 @@ public:
     QString getString(const QString &group, const QString &key, const QString &fallback = {}) const;
     // Stores value and writes the file at once.
     void setString(const QString &group, const QString &key, const QString &value);
+    // Stores every value and writes the file once for all of them.
+    void setStrings(const QString &group, const StringValues &values);
 };
 
 // The registry under HKEY_CURRENT_USER, string values only. A missing key or
@@ -37,5 +45,7 @@ public:
 QString GetRegString(const QString &key, const QString &value);
 // A key outside "Software\Velqor Glyphsmith\" is not written.
 void SetRegString(const QString &key, const QString &value, const QString &data);
+// Several values of one key, in one write of the file.
+void SetRegStrings(const QString &key, const StringValues &values);
 
 } // namespace platform

@@ -74,6 +74,14 @@ void setCaption(TranslatableItem &item, const QString &text)
     }
 }
 
+// A language file is untrusted: control characters in a caption would show
+// as boxes or break it across lines, so they are dropped; a tab is kept.
+QString withoutControls(QString text)
+{
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+    return text;
+}
+
 QString toolTipOf(const TranslatableItem &item)
 {
     auto *widget = qobject_cast<QWidget *>(item.target);
@@ -188,15 +196,17 @@ void LoadFormTexts(FormTexts &frm, const QString &file)
     const QString section = frm.section();
     if (QWidget *window = frm.window()) {
         if (const auto caption = ini->find(section, QStringLiteral("Form.Caption")))
-            window->setWindowTitle(*caption);
+            window->setWindowTitle(withoutControls(*caption));
     }
     for (TranslatableItem &item : frm.items()) {
         if (!item.target)
             continue;
         if (hasCaption(item.kind)) {
-            const auto caption = ini->find(section, item.key("Caption"));
-            if (caption && *caption != captionOf(item))
-                setCaption(item, *caption);
+            if (const auto caption = ini->find(section, item.key("Caption"))) {
+                const QString shown = withoutControls(*caption);
+                if (shown != captionOf(item))
+                    setCaption(item, shown);
+            }
         }
         if (hasToolTip(item.kind)) {
             const auto toolTip = ini->find(section, item.key("ToolTipText"));

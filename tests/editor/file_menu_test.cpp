@@ -1,22 +1,26 @@
 // The file menu: its items, the recent files across a restart, a missing
 // recent file, "Enregistrer sous..", a cursor saved under its own name, and
-// the file named on the command line.
+// the file named on the command line, and a save onto a disk that refuses.
 
 #include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "core/formats/ico_writer.h"
 #include "core/recent_files.h"
 #include "editor/frm_main.h"
+#include "platform/file_io.h"
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
 #include "tests/support/fifo_watchdog.h"
+#include "tests/support/fail_io.h"
+#include "tests/support/file_rewrites.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <cerrno>
 
 using editor::frmMain;
 using testing_modal::ModalScript;
@@ -419,7 +423,76 @@ private slots:
         QCOMPARE(platform::gdi::getPixel(core::state().Document.hDC, 5, 5), platform::kWhite);
     }
 
+    // Closing the window saves the recent files in one write of the
+    // settings file, not one rewrite of the whole file per entry.
+    void closingWritesTheSettingsOnce()
+    {
+        start();
+        auto &s = core::state();
+        for (int i = 1; i <= 4; ++i)
+            s.RecentFiles[std::size_t(i)] = m_files.filePath(QString("recent %1.ico").arg(i));
+        testing_io::FileRewrites writes(platform::SettingsStore::fileName());
+        QVERIFY(writes.watching());
+        QVERIFY(m_window->close());
+        QCOMPARE(writes.count(), 1);
+        core::EditorState read;
+        core::LoadRecentFiles(read);
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(read.RecentFiles[std::size_t(i)], s.RecentFiles[std::size_t(i)]);
+    }
+
+    // Ctrl+S of an open icon onto a full disk: the user is told which file
+    // and why, the old file stays byte for byte, and the drawing is still
+    // unsaved, so quitting asks first.
+    void saveOntoAFullDiskLosesNothing()
+    {
+        if (!testing_io::failingDiskAvailable())
+            QSKIP("the failing-disk library is not preloaded");
+        QVERIFY(QDir(m_files.path()).mkpath("full"));
+        const QString path = writeIcon(m_files.filePath("full/open.ico"));
+        QVERIFY(!path.isEmpty());
+        const QByteArray old = readAll(path);
+        start(path);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto &s = core::state();
+        QTest::mouseClick(m_window->picIcon, Qt::LeftButton, {}, QPoint(40, 40));
+        QVERIFY(s.Document.Modified);
+
+        {
+            testing_io::FailingDisk disk(m_files.filePath("full"), testing_io::FailingDisk::Write);
+            ModalScript script;
+            QString text;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            script.saveOptions(-1, -1);
+            script.messageBox(QMessageBox::Ok, &text, &icon);
+            QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+            QTRY_VERIFY(script.done());
+            QCOMPARE(icon, QMessageBox::Critical);
+            QVERIFY2(text.contains(path), qPrintable(text));
+            QVERIFY2(text.contains(platform::systemErrorText(ENOSPC)), qPrintable(text));
+        }
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(QDir(m_files.filePath("full")).entryList(QDir::Files | QDir::Hidden), QStringList{"open.ico"});
+        QVERIFY(s.Document.Modified);
+        QCOMPARE(s.Document.FileName, path);
+
+        ModalScript script;
+        QString question;
+        script.messageBox(QMessageBox::Cancel, &question);
+        m_window->mnuFile[17]->trigger();
+        QVERIFY(script.done());
+        QCOMPARE(question, QString::fromUtf8("Voulez vous enregistrer les modifications apportées à ce fichier ?"));
+        QVERIFY(m_window->isVisible());
+    }
+
 private:
+    static QByteArray readAll(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     void start(const QString &commandLine = {})
     {
         m_window = std::make_unique<frmMain>();

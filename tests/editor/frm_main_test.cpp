@@ -5,6 +5,8 @@
 #include "editor/frm_main.h"
 #include "platform/controls/placed.h"
 
+#include "editor/canvas_input.h"
+
 #include <QMenuBar>
 #include <QtTest>
 
@@ -315,7 +317,56 @@ private slots:
         QVERIFY(core::state().hdcBackup.isNull());
     }
 
+    // Destroying the active window deactivates it and moves the focus off
+    // the canvas; by then the window's own part is gone, so its canvas
+    // input must no longer be listening.
+    void canvasInputIsDetachedBeforeTheWindowGoesAway()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->picIcon->setFocus();
+        LateEvents late(m_window.get(), m_window->Canvas);
+        m_window.reset();
+        QVERIFY(late.seen > 0);
+        QCOMPARE(late.reachedInput, 0);
+    }
+
 private:
+    // Counts the events that reach the window or its canvas after the
+    // window started going away, and those of them while its canvas input
+    // still existed.
+    class LateEvents : public QObject {
+    public:
+        LateEvents(frmMain *window, QObject *input)
+            : m_window(window), m_canvas(window->picIcon), m_input(input)
+        {
+            QObject::connect(window, &QObject::destroyed, this, [this] { m_window = nullptr; });
+            qApp->installEventFilter(this);
+        }
+        ~LateEvents() override { qApp->removeEventFilter(this); }
+        int seen = 0;
+        int reachedInput = 0;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            const bool ours = watched == m_window || watched == m_canvas;
+            const bool late = ours && frmMain::instance() == nullptr;
+            if (late && (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::FocusOut
+                         || event->type() == QEvent::Hide)) {
+                ++seen;
+                if (m_input)
+                    ++reachedInput;
+            }
+            return false;
+        }
+
+    private:
+        QObject *m_window;
+        QObject *m_canvas;
+        QPointer<QObject> m_input;
+    };
+
     std::unique_ptr<frmMain> m_window;
 };
 

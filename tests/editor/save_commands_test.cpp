@@ -11,6 +11,7 @@
 #include "core/formats/ico_writer.h"
 #include "core/formats/pcx_writer.h"
 #include "editor/frm_main.h"
+#include "platform/file_io.h"
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
@@ -21,6 +22,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -324,13 +327,15 @@ private slots:
     void failedSaveKeepsEverything_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("missing folder") << "missing";
-        QTest::newRow("folder is a file") << "file";
-        QTest::newRow("read-only folder") << "readonly";
+        QTest::addColumn<int>("reason"); // the errno value the message gives
+        QTest::newRow("missing folder") << "missing" << ENOENT;
+        QTest::newRow("folder is a file") << "file" << ENOTDIR;
+        QTest::newRow("read-only folder") << "readonly" << EACCES;
     }
     void failedSaveKeepsEverything()
     {
         QFETCH(QString, how);
+        QFETCH(int, reason);
         QTemporaryDir dir;
         QString target;
         QByteArray oldBytes;
@@ -368,7 +373,9 @@ private slots:
         QCOMPARE(int(m_window->QuerySaveChanges()), 255);
         QVERIFY(script.done());
         QCOMPARE(icon, QMessageBox::Critical);
-        QVERIFY(!error.isEmpty());
+        // The message names the file and the system's reason.
+        QCOMPARE(error, QString::fromUtf8("Impossible d'enregistrer le fichier « %1 » :\n%2")
+                            .arg(target, platform::systemErrorText(reason)));
         QCOMPARE(s.Document.FileName, target);
         QVERIFY(s.Document.Modified);
         QCOMPARE(s.RecentFiles[1], QString("first"));

@@ -233,6 +233,18 @@ private slots:
             << QByteArray("[frmMain]\r\nLabel1.Caption=<b>Taille</b>\r\n"
                           "cmdOK.ToolTipText=<img src=\"x.png\"> & <b>OK</b>\r\n")
             << markup;
+
+        // Control characters are dropped from captions; a tab stays.
+        Texts controls = kFrenchTexts;
+        controls.caption = u"Icon Editor"_s;
+        controls.item0 = u"&New"_s;
+        controls.label = u"Size:\tpoints"_s;
+        controls.button = u"&OK"_s;
+        QTest::newRow("control characters dropped")
+            << QByteArray("[frmMain]\r\nForm.Caption=Icon\x01 Ed\x1Bitor\x1F\r\n"
+                          "mnuFile(0).Caption=&N\x08" "ew\r\nLabel1.Caption=Size:\tpoi\x0Bnts\x07\r\n"
+                          "cmdOK.Caption=\x0C&O\x0EK\r\n")
+            << controls;
     }
 
     void chosenFileTranslatesOnlyWhatItHolds()

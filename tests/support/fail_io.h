@@ -1,0 +1,38 @@
+#pragma once
+// Drives the preloaded library of fail_io_shim.cpp: while a FailingDisk
+// lives, writes (or syncs) of files in its folder fail as on a full disk (or
+// a failing one). Tests skip themselves when the library is not preloaded
+// (CTest preloads it; a program started by hand does not).
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QString>
+
+#include <dlfcn.h>
+#include <cstdlib>
+
+namespace testing_io {
+
+inline bool failingDiskAvailable()
+{
+    return ::dlsym(RTLD_DEFAULT, "vg_fail_io_loaded") != nullptr;
+}
+
+class FailingDisk {
+public:
+    enum Step { Write, Sync };
+    FailingDisk(const QString &folder, Step step)
+        : m_variable(step == Write ? "VG_FAIL_WRITE_UNDER" : "VG_FAIL_SYNC_UNDER")
+    {
+        // The library compares with the path the system gives, links resolved.
+        ::setenv(m_variable, QFileInfo(folder).canonicalFilePath().toLocal8Bit().constData(), 1);
+    }
+    ~FailingDisk() { ::unsetenv(m_variable); }
+    FailingDisk(const FailingDisk &) = delete;
+    FailingDisk &operator=(const FailingDisk &) = delete;
+
+private:
+    const char *m_variable;
+};
+
+} // namespace testing_io
