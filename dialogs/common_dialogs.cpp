@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 
 namespace dialogs {
 namespace {
@@ -100,6 +101,13 @@ QString ShowOpenDialog(QWidget *hwndOwner, const Filter &filter, const QString &
         folder += u'/';
     core::WriteRegString(core::kDirectoriesKey, core::kOpenDirValue, folder);
     return path;
+}
+
+void showWriteError(QWidget *owner, const QString &FileName, const QString &error)
+{
+    QMessageBox::critical(owner, QStringLiteral("Velqor Glyphsmith"),
+                          QString::fromUtf8("Impossible d'enregistrer le fichier « %1 » :\n%2")
+                              .arg(QDir::toNativeSeparators(FileName), error));
 }
 
 QString ShowSaveDialog(QWidget *hwndOwner, const Filter &filter, const QString &Title, const QString &DefExt)

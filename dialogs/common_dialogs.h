@@ -39,6 +39,10 @@ QString ShowOpenDialog(QWidget *hwndOwner, const Filter &filter, const QString &
 // name typed without an extension; an existing file is confirmed first.
 QString ShowSaveDialog(QWidget *hwndOwner, const Filter &filter, const QString &Title, const QString &DefExt);
 
+// Shows a failed write of a file the user chose: critical icon, the
+// program's title, the file's name and the system's text.
+void showWriteError(QWidget *owner, const QString &FileName, const QString &error);
+
 // The remembered start folder, "" when it names no existing folder.
 QString openDialogFolder();
 

@@ -202,7 +202,7 @@ void frmAni::cmdCreate_Click()
         return;
     }
     if (const auto written = platform::writeFileAtomically(target, *bytes); !written)
-        QMessageBox::critical(this, title(), written.error, QMessageBox::Ok);
+        showWriteError(this, target, written.error);
 }
 
 void frmAni::cmdCancel_Click()

@@ -5,11 +5,10 @@
 #include "core/formats/ico_writer.h"
 #include "core/formats/pcx_writer.h"
 #include "core/palette.h"
+#include "dialogs/common_dialogs.h"
 #include "dialogs/frm_save.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QMessageBox>
 #include <QPointer>
 
 #include <array>
@@ -53,7 +52,7 @@ SaveResult finish(QWidget *owner, const QString &FileName, const platform::Write
 {
     if (result)
         return SaveResult::Written;
-    showWriteError(owner, FileName, result.error);
+    dialogs::showWriteError(owner, FileName, result.error);
     return SaveResult::Failed;
 }
 
@@ -73,13 +72,6 @@ SaveResult writeCursor(QWidget *owner, const QString &FileName, std::optional<Ho
 }
 
 } // namespace
-
-void showWriteError(QWidget *owner, const QString &FileName, const QString &error)
-{
-    QMessageBox::critical(owner, QStringLiteral("Velqor Glyphsmith"),
-                          QString::fromUtf8("Impossible d'enregistrer le fichier « %1 » :\n%2")
-                              .arg(QDir::toNativeSeparators(FileName), error));
-}
 
 SaveResult SaveIcon(QWidget *owner, const QString &FileName)
 {

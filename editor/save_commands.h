@@ -38,8 +38,4 @@ SaveResult SavePCX(QWidget *owner, const QString &FileName);
 // file, not modified.
 SaveResult SaveDocumentAsCursor(QWidget *owner, const QString &FileName, HotSpot preset);
 
-// Shows a failed write: critical icon, the program's title, the file's name
-// and the system's text.
-void showWriteError(QWidget *owner, const QString &FileName, const QString &error);
-
 } // namespace editor

@@ -10,6 +10,8 @@
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "platform/file_io.h"
+#include "tests/support/fail_io.h"
 #include "tests/support/fifo_watchdog.h"
 #include "tests/support/list_click.h"
 
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 using dialogs::frmAni;
@@ -412,6 +415,36 @@ private slots:
             QVERIFY2(text.startsWith(message), qPrintable(text));
         QCOMPARE(readAll(target), QByteArray("older file"));
         QVERIFY2(!watchdog.fired(), "a frame was read from a FIFO");
+    }
+
+    // A write the disk refuses: the message names the file and the system's
+    // reason, and the file already there is left as it was.
+    void failedWriteNamesTheFile()
+    {
+        if (!testing_io::failingDiskAvailable())
+            QSKIP("needs the failing-disk library preloaded (run through CTest)");
+        QVERIFY(QDir(m_home.path()).mkpath("full"));
+        const QString target = m_home.filePath("full/out.ani");
+        QVERIFY(writeBytes(target, "older file"));
+        frmAni dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.lstFiles->addItem(file("black.cur"));
+        dlg.txtInterval->setText("10");
+        testing_io::FailingDisk disk(m_home.filePath("full"), testing_io::FailingDisk::Write);
+        ModalScript script;
+        script.fileDialog(target);
+        script.messageBox(QMessageBox::Yes); // replace the older file
+        QString text;
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, &text, &shown);
+        dlg.cmdCreate->click();
+        QVERIFY(script.done());
+        QCOMPARE(shown, QMessageBox::Critical);
+        QVERIFY2(text.contains(QDir::toNativeSeparators(target)), qPrintable(text));
+        QVERIFY2(text.contains(platform::systemErrorText(ENOSPC)), qPrintable(text));
+        QCOMPARE(readAll(target), QByteArray("older file"));
+        QCOMPARE(QDir(m_home.filePath("full")).entryList(QDir::Files | QDir::Hidden), QStringList{"out.ani"});
     }
 
     void cancelledSaveDialogWritesNothing()
