@@ -1,9 +1,10 @@
 #include "platform/file_read.h"
 
+#include "platform/file_io.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,14 +13,9 @@ namespace platform {
 
 namespace {
 
-QString systemText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 ReadOpenResult refused(ReadOpenResult::Status status, int error)
 {
-    return {status, systemText(error)};
+    return {status, systemErrorText(error)};
 }
 
 } // namespace
