@@ -193,6 +193,11 @@ private slots:
         QCOMPARE(pngs.size(), 1);
         const QImage image = QImage(out.filePath(pngs[0])).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(image.size(), QSize(32, 32));
+        // A cursor points with a pixel of its drawing (the arrow's tip), not
+        // with the transparent pixel beside it.
+        if (cursor)
+            QVERIFY2(qAlpha(image.pixel(art.hotspot->x, art.hotspot->y)) == 255,
+                     qPrintable(QString("the hotspot %1,%2 is transparent").arg(art.hotspot->x).arg(art.hotspot->y)));
         const QString difference = firstDifference(art, [&image](int x, int y) {
             const QRgb p = image.pixel(x, y);
             if (qAlpha(p) == 0)
