@@ -175,19 +175,39 @@ QString FileList::fullPath() const
 
 void FileList::mousePressEvent(QMouseEvent *event)
 {
+    // Only the left button chooses a file.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     // A click on the file already selected is a click too, though the
     // selection does not change.
     const QListWidgetItem *pressed = itemAt(event->position().toPoint());
     const bool again = pressed && pressed == currentItem() && pressed->isSelected();
     QListWidget::mousePressEvent(event);
-    if (again && event->button() == Qt::LeftButton && pressed == currentItem() && pressed->isSelected())
+    if (again && pressed == currentItem() && pressed->isSelected())
         emit Click();
+}
+
+void FileList::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseReleaseEvent(event);
 }
 
 void FileList::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The second press of another button's double click chooses nothing
+    // either.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QListWidget::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
+    if (itemAt(event->position().toPoint()))
         emit DblClick();
 }
 

@@ -3,7 +3,8 @@
 // list offers the mounted volumes; the folder list shows the folders from
 // the root down to the current one, then its subfolders, and a double
 // click (or Enter) opens one; the file list shows the regular files of its
-// folder that match its pattern, matched whatever the letter case.
+// folder that match its pattern, matched whatever the letter case; only the
+// left button chooses one.
 
 #include <QComboBox>
 #include <QListWidget>
@@ -63,6 +64,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:

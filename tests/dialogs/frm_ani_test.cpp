@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -252,6 +253,40 @@ private slots:
         dlg.cmdAdd->click();
         QCOMPARE(dlg.lstFiles->count(), 1);
         QCOMPARE(dlg.lstFiles->item(0)->text(), file("stuck.cur"));
+    }
+
+    // Only the left button chooses a cursor: a right or middle click on a
+    // row shows nothing, and a double click with it adds nothing.
+    void otherButtonsChooseNoFile_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void otherButtonsChooseNoFile()
+    {
+        QFETCH(Qt::MouseButton, button);
+        frmAni dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.drDir->setPath(m_home.filePath("cursors")).isEmpty());
+        QSignalSpy clicks(dlg.fleFile, &dialogs::FileList::Click);
+        const QPoint red = dlg.fleFile->visualItemRect(dlg.fleFile->findItems("RED.CUR", Qt::MatchExactly).value(0)).center();
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "RED.CUR", button));
+        QTest::mouseDClick(dlg.fleFile->viewport(), button, {}, red);
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(dlg.fleFile->fileName(), QString());
+        QCOMPARE(dlg.lstFiles->count(), 0);
+
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "black.cur"));
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(platform::gdi::getPixel(dlg.picPrev->surface(), 0, 0), platform::kBlack);
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "RED.CUR", button));
+        QTest::mouseDClick(dlg.fleFile->viewport(), button, {}, red);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(dlg.fleFile->fileName(), QString("black.cur"));
+        QCOMPARE(platform::gdi::getPixel(dlg.picPrev->surface(), 0, 0), platform::kBlack);
+        QCOMPARE(dlg.lstFiles->count(), 0);
     }
 
     void addAndDelete()

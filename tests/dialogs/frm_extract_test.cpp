@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -382,6 +383,46 @@ private slots:
         QCOMPARE(dlg.grid().IconCount, 3);
         QCOMPARE(cellColour(dlg, 0), rgb(0, 0, 255));
         QCOMPARE(cellColour(dlg, 2), rgb(0, 255, 0));
+    }
+
+    // Only the left button chooses a file: a right or middle click (or
+    // double click) on a row reports nothing, before a choice and after.
+    void otherButtonsChooseNoFile_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void otherButtonsChooseNoFile()
+    {
+        QFETCH(Qt::MouseButton, button);
+        frmExtract dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.fleFile->setPath(kFixtures).isEmpty());
+        QSignalSpy clicks(dlg.fleFile, &dialogs::FileList::Click);
+        QSignalSpy doubleClicks(dlg.fleFile, &dialogs::FileList::DblClick);
+        auto doubleClickRow = [&dlg, button](const QString &name) {
+            const auto found = dlg.fleFile->findItems(name, Qt::MatchExactly);
+            QTest::mouseDClick(dlg.fleFile->viewport(), button, {}, dlg.fleFile->visualItemRect(found.value(0)).center());
+        };
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "icons-x86_64.dll", button));
+        doubleClickRow("icons-x86_64.dll");
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(doubleClicks.count(), 0);
+        QCOMPARE(dlg.fleFile->fileName(), QString());
+        QCOMPARE(dlg.grid().IconCount, 0);
+
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "red.ico"));
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(dlg.grid().IconCount, 1);
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "icons-x86_64.dll", button));
+        doubleClickRow("icons-x86_64.dll");
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(doubleClicks.count(), 0);
+        QCOMPARE(dlg.fleFile->fileName(), QString("red.ico"));
+        QCOMPARE(dlg.grid().IconCount, 1);
+        QVERIFY(dlg.FramePlus1->isVisible());
     }
 
     // A link to a FIFO clicked in the list is a file that cannot be read:
