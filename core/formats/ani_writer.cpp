@@ -53,7 +53,11 @@ std::vector<std::uint8_t> aniTitleText(const QString &webAddress)
 
 std::uint32_t aniDisplayRate(double interval)
 {
-    const double rate = std::trunc(interval / 10.0);
+    // Milliseconds to the nearest sixtieth of a second, ties to even. For a
+    // whole number of milliseconds the product is exact and a tie is an
+    // exact .5 after the division; past the 32-bit range (or at infinity)
+    // the rate saturates below.
+    const double rate = std::nearbyint(interval * 60.0 / 1000.0);
     constexpr double kMax = std::numeric_limits<std::int32_t>::max();
     if (!(rate >= 1.0)) // also NaN
         return 1;

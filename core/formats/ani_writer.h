@@ -25,9 +25,9 @@ constexpr std::uint64_t kMaxAniFileBytes = 256 * 1024 * 1024;
 // blanks; one byte a character in Windows-1252 (é is 0xE9).
 std::vector<std::uint8_t> aniTitleText(const QString &webAddress);
 
-// The display rate from the interval number the user typed: the number
-// divided by 10 and truncated, 1 when that gives 0 (or less), saturated to
-// the largest signed 32-bit value. It counts sixtieths of a second.
+// The display rate, in sixtieths of a second, from the interval the user
+// typed in milliseconds: the nearest whole number (ties to even), 1 when
+// that gives 0 (or less), saturated to the largest signed 32-bit value.
 std::uint32_t aniDisplayRate(double interval);
 
 // The whole file. Nothing when a size does not fit its 32-bit field or the

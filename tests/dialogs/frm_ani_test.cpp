@@ -329,18 +329,23 @@ private slots:
     {
         QTest::addColumn<QStringList>("frames");
         QTest::addColumn<QString>("interval");
-        QTest::addColumn<int>("rate");
-        QTest::newRow("one frame") << QStringList{"black.cur"} << "10" << 1;
-        QTest::newRow("three, same file twice") << QStringList{"black.cur", "RED.CUR", "black.cur"} << "25" << 2;
-        QTest::newRow("blanks and a unit") << QStringList{"RED.CUR"} << "  100ms" << 10;
-        QTest::newRow("a fraction") << QStringList{"RED.CUR"} << "19.9" << 1;
-        QTest::newRow("small") << QStringList{"RED.CUR"} << "1" << 1;
+        QTest::addColumn<int>("rate");    // sixtieths of a second
+        QTest::addColumn<int>("delayMs"); // as gdk-pixbuf shows each frame
+        QTest::newRow("one frame") << QStringList{"black.cur"} << "10" << 1 << 16;
+        // 1.5 sixtieths: ties to even.
+        QTest::newRow("three, same file twice") << QStringList{"black.cur", "RED.CUR", "black.cur"} << "25" << 2
+                                                << 33;
+        QTest::newRow("blanks and a unit") << QStringList{"RED.CUR"} << "  100ms" << 6 << 100;
+        QTest::newRow("a second") << QStringList{"black.cur", "RED.CUR"} << "1000" << 60 << 1000;
+        QTest::newRow("a fraction") << QStringList{"RED.CUR"} << "19.9" << 1 << 16;
+        QTest::newRow("small") << QStringList{"RED.CUR"} << "1" << 1 << 16;
     }
     void createWrites()
     {
         QFETCH(QStringList, frames);
         QFETCH(QString, interval);
         QFETCH(int, rate);
+        QFETCH(int, delayMs);
         frmAni dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -374,7 +379,7 @@ private slots:
         QVERIFY(dlg.isVisible());
 
         // The desktop's reader shows the frames in order, each 32 x 32 and
-        // for rate sixtieths of a second (in whole milliseconds), and comes
+        // for the typed milliseconds (to the sixtieth of a second), and comes
         // back to the first after the last: the frame count read back.
         const int n = int(frames.size());
         const GdkPixbufRun shown = readWithGdkPixbuf(m_home.filePath("out.ani"), 2 * n + 1);
@@ -387,7 +392,7 @@ private slots:
             const auto picture = framePicture(name == "RED.CUR" ? platform::rgb(255, 0, 0) : platform::kBlack);
             const QString why = framePixelsDiffer(shown.frames[std::size_t(i)].picture, picture);
             QVERIFY2(why.isEmpty(), qPrintable(QString("frame %1 (%2): %3").arg(i).arg(name, why)));
-            QCOMPARE(shown.frames[std::size_t(i)].delayMs, rate * 1000 / 60);
+            QCOMPARE(shown.frames[std::size_t(i)].delayMs, delayMs);
         }
     }
 

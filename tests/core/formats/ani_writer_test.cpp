@@ -182,14 +182,18 @@ struct RateCase {
 
 class AniRate : public testing::TestWithParam<RateCase> {};
 
-TEST_P(AniRate, TenthOfTheNumberTruncatedAtLeastOne)
+TEST_P(AniRate, MillisecondsToNearestSixtiethAtLeastOne)
 {
     EXPECT_EQ(aniDisplayRate(GetParam().interval), GetParam().rate) << GetParam().interval;
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, AniRate,
-                         testing::Values(RateCase{1, 1}, RateCase{9, 1}, RateCase{10, 1}, RateCase{15, 1},
-                                         RateCase{19, 1}, RateCase{19.99, 1}, RateCase{25, 2}, RateCase{100, 10},
+                         testing::Values(RateCase{1, 1}, RateCase{8, 1}, RateCase{15, 1}, RateCase{19.99, 1},
+                                         RateCase{25, 2},  // 1.5: ties to even
+                                         RateCase{75, 4},  // 4.5: ties to even, down
+                                         RateCase{125, 8}, // 7.5
+                                         RateCase{42, 3}, RateCase{100, 6}, RateCase{1000, 60},
+                                         RateCase{1e10, 600000000u}, RateCase{35791394116.0, 2147483647u},
                                          RateCase{1e300, 2147483647u},
                                          RateCase{std::numeric_limits<double>::infinity(), 2147483647u}));
 
