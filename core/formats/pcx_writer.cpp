@@ -155,23 +155,27 @@ std::uint8_t *encodeLine(const std::uint8_t *row, int length, std::uint8_t *out)
     return out;
 }
 
-// The fixed 128-byte header.
+// The fixed 128-byte header. The picture's origin is 0, 0: readers that
+// honour Xmin and Ymin would otherwise shift it. At 1 bit the colour map
+// holds the two colours, at 4 bits the sixteen; the 16 colours are stored
+// as four planes of one bit, the layout every reader knows.
 std::uint8_t *writeHeader(std::uint8_t *o, int width, int height, int BitCount, int bytesPerLine,
                           std::span<const RgbQuad> Palette)
 {
     *o++ = 10;
     *o++ = 5;
     *o++ = 1;
-    *o++ = std::uint8_t(BitCount < 8 ? BitCount : 8);
-    o = putU16(o, 1);
-    o = putU16(o, 1);
-    // Xmax and Ymax hold the size so that Xmax - Xmin + 1 is the width.
-    o = putU16(o, unsigned(width));
-    o = putU16(o, unsigned(height));
+    *o++ = std::uint8_t(BitCount < 8 ? 1 : 8);
+    o = putU16(o, 0);
+    o = putU16(o, 0);
+    // The last column and row: Xmax - Xmin + 1 is the width.
+    o = putU16(o, unsigned(width - 1));
+    o = putU16(o, unsigned(height - 1));
     o = putU16(o, 96);
     o = putU16(o, 96);
+    const std::size_t colours = BitCount == 1 ? 2 : BitCount == 4 ? 16 : 0;
     for (std::size_t i = 0; i < 16; ++i, o += 3) {
-        if (BitCount == 4) {
+        if (i < colours) {
             o[0] = Palette[i].red;
             o[1] = Palette[i].green;
             o[2] = Palette[i].blue;
@@ -180,11 +184,29 @@ std::uint8_t *writeHeader(std::uint8_t *o, int width, int height, int BitCount, 
         }
     }
     *o++ = 0;
-    *o++ = BitCount == 24 ? 3 : 1;
+    *o++ = BitCount == 24 ? 3 : BitCount == 4 ? 4 : 1;
     o = putU16(o, unsigned(bytesPerLine));
     o = putU16(o, 0);
     std::memset(o, 0, 58);
     return o + 58;
+}
+
+// One row of 4-bit pixels (left pixel in the high nibble) as four plane
+// lines of `planeBytes` bytes one after the other: plane k holds bit k of
+// each index, the leftmost pixel in the most significant bit.
+void splitNibblePlanes(const std::uint8_t *row, int planeBytes, std::uint8_t *planes)
+{
+    for (int j = 0; j < planeBytes; ++j) {
+        std::uint8_t p[4] = {};
+        for (int b = 0; b < 8; ++b) {
+            const std::uint8_t pair = row[4 * j + b / 2];
+            const unsigned index = b % 2 == 0 ? pair >> 4 : pair & 0x0Fu;
+            for (int k = 0; k < 4; ++k)
+                p[k] = std::uint8_t(p[k] | ((index >> k) & 1u) << (7 - b));
+        }
+        for (int k = 0; k < 4; ++k)
+            planes[k * planeBytes + j] = p[k];
+    }
 }
 
 } // namespace
@@ -210,14 +232,14 @@ std::vector<std::uint8_t> encodePCX(std::span<const std::uint8_t> Bits, int widt
     std::size_t rowBytes = 0;
     switch (BitCount) {
     case 1:
-        if (width % 8 != 0)
+        if (width % 8 != 0 || Palette.size() < 2)
             return {};
         bytesPerLine = width / 8, rowBytes = std::size_t(bytesPerLine);
         break;
     case 4:
-        if (width % 2 != 0 || Palette.size() < 16)
+        if (width % 8 != 0 || Palette.size() < 16)
             return {};
-        bytesPerLine = width / 2, rowBytes = std::size_t(bytesPerLine);
+        bytesPerLine = width / 8, rowBytes = std::size_t(width / 2);
         break;
     case 8:
         if (Palette.size() < 256)
@@ -256,6 +278,14 @@ std::vector<std::uint8_t> encodePCX(std::span<const std::uint8_t> Bits, int widt
             o = encodeLine(r, width, o);
             o = encodeLine(g, width, o);
             o = encodeLine(b, width, o);
+        }
+    } else if (BitCount == 4) {
+        // Four plane lines a row, each encoded on its own.
+        std::vector<std::uint8_t> planes(4 * std::size_t(bytesPerLine));
+        for (int y = 0; y < height; ++y) {
+            splitNibblePlanes(Bits.data() + std::size_t(y) * rowBytes, bytesPerLine, planes.data());
+            for (int k = 0; k < 4; ++k)
+                o = encodeLine(planes.data() + std::size_t(k) * std::size_t(bytesPerLine), bytesPerLine, o);
         }
     } else {
         for (int y = 0; y < height; ++y)

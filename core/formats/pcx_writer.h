@@ -26,7 +26,9 @@ void EncodePCXPlane(std::span<const std::uint8_t> Bits, std::vector<std::uint8_t
                     int lines);
 
 // The whole file; empty for a bad depth, size or a too short buffer.
-// `Bits` rows: width/8, width/2, width or 3*width bytes (B, G, R).
+// `Bits` rows: width/8, width/2, width or 3*width bytes (B, G, R); at 1 and
+// 4 bits the width is a multiple of 8. `Palette` holds 2, 16 or 256 colours
+// at 1, 4 and 8 bits.
 std::vector<std::uint8_t> encodePCX(std::span<const std::uint8_t> Bits, int width, int height, int BitCount,
                                     std::span<const RgbQuad> Palette);
 

@@ -575,13 +575,36 @@ private:
                 QVERIFY(ppm.out.startsWith("P6\n32 32\n"));
                 QVERIFY2(check(QImage::fromData(ppm.out), "pcxtoppm"), qPrintable(why));
             }
-            // Pillow misreads 4-bit PCX files, ImageMagick 1-bit ones.
-            if (pillow && depth != 4)
+            if (pillow)
                 QVERIFY2(check(readWithPillow(path), "Pillow"), qPrintable(why));
-            if (haveTool("convert") && depth != 1) {
-                const ToolRun magick = runTool("convert", {"pcx:" + path, "-depth", "8", "png:-"});
-                QCOMPARE(magick.exitCode, 0);
-                QVERIFY2(check(QImage::fromData(magick.out, "PNG"), "ImageMagick"), qPrintable(why));
+            if (haveTool("convert")) {
+                auto magick = [](const QString &file) {
+                    const ToolRun r = runTool("convert", {"pcx:" + file, "-depth", "8", "png:-"});
+                    return r.exitCode == 0 ? QImage::fromData(r.out, "PNG") : QImage();
+                };
+                if (depth != 1) {
+                    QVERIFY2(check(magick(path), "ImageMagick"), qPrintable(why));
+                } else if (haveTool("ppmtopcx") && haveTool("pcxtoppm")) {
+                    // ImageMagick 6 swaps black and white in every 1-bit PCX,
+                    // whoever wrote it: ours must show there as netpbm's own
+                    // file of the same picture, which netpbm reads right.
+                    const QString picture = m_files.filePath("expected.ppm");
+                    QVERIFY(expected.save(picture, "PPM"));
+                    const ToolRun theirs = runTool("ppmtopcx", {picture});
+                    QCOMPARE(theirs.exitCode, 0);
+                    QVERIFY(theirs.out.startsWith(QByteArray("\x0A\x05\x01\x01", 4))); // 1 bit, 1 plane
+                    QCOMPARE(theirs.out[65], char(1));
+                    const QString theirsPath = m_files.filePath("netpbm.pcx");
+                    QFile theirsFile(theirsPath);
+                    QVERIFY(theirsFile.open(QIODevice::WriteOnly) && theirsFile.write(theirs.out) == theirs.out.size());
+                    theirsFile.close();
+                    QVERIFY2(check(QImage::fromData(runTool("pcxtoppm", {theirsPath}).out), "netpbm's own file"),
+                             qPrintable(why));
+                    const QImage shownTheirs = magick(theirsPath).convertToFormat(QImage::Format_ARGB32);
+                    ++readers;
+                    why = differs(magick(path), shownTheirs, "ImageMagick");
+                    QVERIFY2(why.isEmpty(), qPrintable(why));
+                }
             }
             break;
         }

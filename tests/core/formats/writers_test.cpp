@@ -335,10 +335,10 @@ TEST(PcxWriter, WhiteAt24BitsIsOneRunAPlaneLine)
     EXPECT_EQ(b[1], 5);
     EXPECT_EQ(b[2], 1);
     EXPECT_EQ(b[3], 8);
-    EXPECT_EQ(u16(b, 4), 1);
-    EXPECT_EQ(u16(b, 6), 1);
-    EXPECT_EQ(u16(b, 8), 32);
-    EXPECT_EQ(u16(b, 10), 32);
+    EXPECT_EQ(u16(b, 4), 0);
+    EXPECT_EQ(u16(b, 6), 0);
+    EXPECT_EQ(u16(b, 8), 31);
+    EXPECT_EQ(u16(b, 10), 31);
     EXPECT_EQ(u16(b, 12), 96);
     EXPECT_EQ(u16(b, 14), 96);
     EXPECT_EQ(b[65], 3);
@@ -365,8 +365,10 @@ struct PcxDepthCase {
     platform::Colour colour;
     std::size_t size;
     unsigned bitsPerPixel;
+    unsigned planes;
     unsigned bytesPerLine;
     Bytes firstLine;
+    Bytes colourMap; // its first bytes; the rest of the 48 are 0
 };
 
 class PcxDepths : public testing::TestWithParam<PcxDepthCase> {};
@@ -377,35 +379,64 @@ TEST_P(PcxDepths, OneColourPicture)
     const Bytes b = encodePCX(testpics::filled(c.colour), c.depth);
     ASSERT_EQ(b.size(), c.size);
     EXPECT_EQ(b[3], c.bitsPerPixel);
-    EXPECT_EQ(b[65], c.depth == 24 ? 3 : 1);
+    // The picture starts at 0, 0 and ends at 31, 31 whatever the depth.
+    EXPECT_EQ((std::array<unsigned, 4>{u16(b, 4), u16(b, 6), u16(b, 8), u16(b, 10)}),
+              (std::array<unsigned, 4>{0, 0, 31, 31}));
+    EXPECT_EQ(b[65], c.planes);
     EXPECT_EQ(u16(b, 66), c.bytesPerLine);
     EXPECT_EQ(Bytes(b.begin() + 128, b.begin() + 128 + std::ptrdiff_t(c.firstLine.size())), c.firstLine);
+    Bytes map(48);
+    std::copy(c.colourMap.begin(), c.colourMap.end(), map.begin());
+    EXPECT_EQ(Bytes(b.begin() + 16, b.begin() + 64), map);
     if (c.depth == 8) {
         EXPECT_EQ(b[b.size() - 769], 0x0C);
         // Palette entry 249 is red in the trailer, as R, G, B.
         EXPECT_EQ((Bytes{b[b.size() - 768 + 249 * 3], b[b.size() - 768 + 249 * 3 + 1]}), (Bytes{255, 0}));
-        EXPECT_TRUE(std::all_of(b.begin() + 16, b.begin() + 64, [](auto v) { return v == 0; }));
     }
     if (c.depth == 4) {
-        // ColorMap: the 16 colours as R, G, B; entry 1 is dark red.
+        // Entry 1 is dark red, entry 15 white.
         EXPECT_EQ((Bytes{b[19], b[20], b[21]}), (Bytes{128, 0, 0}));
         EXPECT_EQ((Bytes{b[61], b[62], b[63]}), (Bytes{255, 255, 255}));
     }
 }
 
+// The 16 colours of the 4-bit palette as R, G, B.
+Bytes fourBitColourMap()
+{
+    Bytes map;
+    for (const auto &e : platform::gdi::systemPalette(4))
+        map.insert(map.end(), {e.red, e.green, e.blue});
+    return map;
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, PcxDepths,
-                         testing::Values(PcxDepthCase{1, platform::kWhite, 192, 1, 4, {0xC4, 0xFF}},
-                                         PcxDepthCase{4, rgb(255, 0, 0), 128 + 32 * 2, 4, 16, {0xD0, 0x99}},
+                         testing::Values(PcxDepthCase{1, platform::kWhite, 192, 1, 1, 4, {0xC4, 0xFF},
+                                                      {0, 0, 0, 255, 255, 255}},
+                                         // Red is index 9 (1001): planes 0 and 3 all ones, each
+                                         // plane line a run of its own.
+                                         PcxDepthCase{4, rgb(255, 0, 0), 128 + 32 * 8, 1, 4, 4,
+                                                      {0xC4, 0xFF, 0xC4, 0x00, 0xC4, 0x00, 0xC4, 0xFF},
+                                                      fourBitColourMap()},
                                          // Index 249 (>= 0xC0) still takes the run form.
-                                         PcxDepthCase{8, rgb(255, 0, 0), 961, 8, 32, {0xE0, 249}},
-                                         PcxDepthCase{24, rgb(1, 2, 3), 320, 8, 32, {0xE0, 1}}),
+                                         PcxDepthCase{8, rgb(255, 0, 0), 961, 8, 1, 32, {0xE0, 249}, {}},
+                                         PcxDepthCase{24, rgb(1, 2, 3), 320, 8, 3, 32, {0xE0, 1}, {}}),
                          [](const auto &info) { return "bits" + std::to_string(info.param.depth); });
+
+TEST(PcxWriter, FourBitPlanesHoldOneBitOfEachIndexLeftmostHigh)
+{
+    // Red (index 9, 1001) then dark red (index 1, 0001) on white (15, 1111).
+    const Bytes b = encodePCX(testpics::fromArt({"rm"}, {{'r', rgb(255, 0, 0)}, {'m', rgb(128, 0, 0)}}), 4);
+    ASSERT_GT(b.size(), 139u);
+    EXPECT_EQ(Bytes(b.begin() + 128, b.begin() + 139),
+              (Bytes{0xC4, 0xFF, 0x3F, 0xC3, 0xFF, 0x3F, 0xC3, 0xFF, 0xBF, 0xC3, 0xFF}));
+}
 
 TEST(PcxWriter, BadInputGivesNothing)
 {
     EXPECT_TRUE(encodePCX(Bytes(10), 32, 32, 24, {}).empty());
     EXPECT_TRUE(encodePCX(Bytes(3072), 32, 32, 16, {}).empty());
     EXPECT_TRUE(encodePCX(Bytes(1024), 32, 32, 8, {}).empty()); // no palette
+    EXPECT_TRUE(encodePCX(Bytes(128), 32, 32, 1, {}).empty());
 }
 
 } // namespace
