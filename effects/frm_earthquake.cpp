@@ -4,16 +4,11 @@
 #include "platform/controls/placed.h"
 #include "core/editor_state.h"
 #include "core/transforms.h"
-#include "platform/numbers.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QStyle>
-
-#include <algorithm>
 
 namespace effects {
 
