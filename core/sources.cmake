@@ -1,6 +1,7 @@
 list(APPEND VG_CORE_SOURCES
   editor_state.h
   editor_state.cpp
+  editor_host.h
   palette.h
   palette.cpp
   blits.h

@@ -3,6 +3,7 @@
 #include "core/editor_state.h"
 #include "core/recent_files.h"
 #include "platform/ini/settings_store.h"
+#include "platform/program_title.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -105,7 +106,7 @@ QString ShowOpenDialog(QWidget *hwndOwner, const Filter &filter, const QString &
 
 void showWriteError(QWidget *owner, const QString &FileName, const QString &error)
 {
-    QMessageBox::critical(owner, QStringLiteral("Velqor Glyphsmith"),
+    QMessageBox::critical(owner, QString::fromUtf8(platform::kProgramTitle),
                           QString::fromUtf8("Impossible d'enregistrer le fichier « %1 » :\n%2")
                               .arg(QDir::toNativeSeparators(FileName), error));
 }

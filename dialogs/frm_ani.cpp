@@ -4,11 +4,11 @@
 #include "platform/lang/modtrans.h"
 #include "core/formats/ani_writer.h"
 #include "dialogs/common_dialogs.h"
-#include "editor/frm_main.h"
 #include "platform/controls/placed.h"
 #include "platform/file_io.h"
 #include "platform/numbers.h"
 #include "platform/pe/icon_image.h"
+#include "platform/program_title.h"
 
 #include <QDir>
 #include <QLabel>
@@ -22,13 +22,14 @@ namespace {
 
 QString title()
 {
-    return QString::fromUtf8(editor::frmMain::kTitle);
+    return QString::fromUtf8(platform::kProgramTitle);
 }
 
 } // namespace
 
-frmAni::frmAni(QWidget *owner)
+frmAni::frmAni(core::EditorHost &host, QWidget *owner)
     : QDialog(owner)
+    , m_host(host)
 {
     setObjectName("frmAni");
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -107,7 +108,7 @@ void frmAni::Form_Load()
         return;
     m_loaded = true;
     lstFiles->clear();
-    picPrev->resize(previewBoxSize);
+    picPrev->resize(m_host.previewBoxSize());
     lang::FormTexts texts(this);
     for (QLabel *l : {Label1, Label2})
         texts.add(l, l->objectName(), -1, lang::TextKind::Label);

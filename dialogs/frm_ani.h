@@ -5,6 +5,7 @@
 // edited is not touched: the frames are the listed files, copied as they
 // are.
 
+#include "core/editor_host.h"
 #include "dialogs/file_lists.h"
 #include "platform/controls/button_plus.h"
 #include "platform/controls/picture_box.h"
@@ -22,12 +23,10 @@ class frmAni : public QDialog {
 public:
     static constexpr char kCaption[] = "Création des curseurs animés";
 
-    explicit frmAni(QWidget *owner = nullptr);
+    // The cursor preview takes the size of the host's actual-size preview
+    // at load; the builder asks nothing else of it.
+    explicit frmAni(core::EditorHost &host, QWidget *owner = nullptr);
     ~frmAni() override;
-
-    // The size of the main window's actual-size preview, which the cursor
-    // preview takes at load.
-    QSize previewBoxSize{36, 36};
 
     // The load handler; runs at the first showing unless called before.
     void Form_Load();
@@ -60,6 +59,7 @@ protected:
 private:
     void buildControls();
 
+    core::EditorHost &m_host;
     bool m_loaded = false;
 };
 

@@ -2,11 +2,11 @@
 
 #include "platform/lang/modtrans.h"
 #include "core/blits.h"
-#include "editor/frm_main.h"
 #include "platform/controls/placed.h"
 #include "platform/numbers.h"
 #include "platform/pe/icon_image.h"
 #include "platform/pe/pe_icons.h"
+#include "platform/program_title.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,8 +49,9 @@ QPixmap decoration(QSize size)
 
 } // namespace
 
-frmExtract::frmExtract(QWidget *owner)
+frmExtract::frmExtract(core::EditorHost &host, QWidget *owner)
     : QDialog(owner)
+    , m_host(host)
 {
     setObjectName("frmExtract");
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -188,7 +189,7 @@ void frmExtract::drvDrive_Change()
     const QString error = drDir->setPath(drvDrive->drive());
     if (error.isEmpty())
         return;
-    QMessageBox::critical(this, QString::fromUtf8(editor::frmMain::kTitle), error, QMessageBox::Ok);
+    QMessageBox::critical(this, QString::fromUtf8(platform::kProgramTitle), error, QMessageBox::Ok);
     // Back to the root, unless the root itself failed: that would ask forever.
     if (drvDrive->drive() != QDir::rootPath())
         drvDrive->setDrive(QDir::rootPath());
@@ -326,20 +327,19 @@ void frmExtract::cmdExtract_Click()
                               : core::ExtractIconToImage(path, 2, Grid.SelIndex);
     if (result == core::kExtractMissing) {
         // The file went away since it was shown: the picture is as it was.
-        QMessageBox::critical(this, QString::fromUtf8(editor::frmMain::kTitle),
+        QMessageBox::critical(this, QString::fromUtf8(platform::kProgramTitle),
                               QString::fromUtf8("Fichier non trouvé!"), QMessageBox::Ok);
         return;
     }
     if (result == core::kExtractUnreadable) {
         // A damaged icon: the picture is as it was, another may be chosen.
-        QMessageBox::critical(this, QString::fromUtf8(editor::frmMain::kTitle),
+        QMessageBox::critical(this, QString::fromUtf8(platform::kProgramTitle),
                               QString::fromUtf8("L'icône ne peut pas être lue : le fichier « %1 » est endommagé.")
                                   .arg(QFileInfo(path).fileName()),
                               QMessageBox::Ok);
         return;
     }
-    if (rePaint)
-        rePaint();
+    m_host.RePaint();
     accept();
 }
 

@@ -4,6 +4,7 @@
 // cells, three to a row, and "&Extraire" makes the chosen one the picture.
 // A file without icons of its own offers the icon that goes with it.
 
+#include "core/editor_host.h"
 #include "dialogs/file_lists.h"
 #include "platform/controls/button_plus.h"
 #include "platform/controls/frame_plus.h"
@@ -35,11 +36,9 @@ public:
     // cannot make the dialog wait. Icons past it stay empty.
     static constexpr std::uint64_t kGridPixelBudget = 4 * 1024 * 1024;
 
-    explicit frmExtract(QWidget *owner = nullptr);
+    // The host is repainted after an extraction.
+    explicit frmExtract(core::EditorHost &host, QWidget *owner = nullptr);
     ~frmExtract() override;
-
-    // The main window's repaint, called after an extraction.
-    std::function<void()> rePaint;
 
     struct IconGridInfo {
         platform::gdi::Rect SelRect; // the highlighted cell, empty for none
@@ -94,6 +93,7 @@ private:
     IconGridInfo Grid;
     platform::pe::IconSetWork m_gridWork;
     QWidget *m_viewport = nullptr;
+    core::EditorHost &m_host;
     bool m_loaded = false;
 };
 

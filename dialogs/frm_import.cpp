@@ -3,10 +3,10 @@
 #include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "dialogs/common_dialogs.h"
-#include "editor/frm_main.h"
 #include "platform/controls/placed.h"
 #include "platform/file_read.h"
 #include "platform/numbers.h"
+#include "platform/program_title.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,7 +31,7 @@ using platform::gdi::Surface;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Velqor Glyphsmith");
+const QString kTitle = QString::fromUtf8(platform::kProgramTitle);
 
 const Filter kPictureFilter = {
     {QStringLiteral("Supported pictures"), QStringLiteral("*.bmp;*.dib;*.gif;*.jpg;*.wmf;*.emf")},
@@ -159,26 +159,15 @@ LoadedPicture loadPicture(const QString &fileName)
     return {Surface::fromImage(image), QString()};
 }
 
-void frmImport::Show(QWidget *owner)
+void frmImport::Show(core::EditorHost &host, QWidget *owner)
 {
-    frmImport dlg(owner);
-    editor::frmMain *main = qobject_cast<editor::frmMain *>(owner);
-    if (!main)
-        main = editor::frmMain::instance();
-    if (main) {
-        QPointer<editor::frmMain> guard(main);
-        dlg.rePaint = [guard] {
-            if (guard)
-                guard->RePaint();
-        };
-        if (main->picSmallIcon)
-            dlg.previewBoxSize = main->picSmallIcon->size();
-    }
+    frmImport dlg(host, owner);
     dlg.exec();
 }
 
-frmImport::frmImport(QWidget *owner)
+frmImport::frmImport(core::EditorHost &host, QWidget *owner)
     : QDialog(owner)
+    , m_host(host)
 {
     setObjectName("frmImport");
     setWindowTitle(QString::fromUtf8(kDesignCaption));
@@ -313,7 +302,7 @@ void frmImport::Form_Load()
         return;
     m_loaded = true;
     picFull->surface().bkMode = platform::gdi::BkMode::Transparent;
-    picResult->resize(previewBoxSize);
+    picResult->resize(m_host.previewBoxSize());
     X1 = platform::roundToInt32(platform::numericPrefix(txtLeft->text()));
     Y1 = platform::roundToInt32(platform::numericPrefix(txtTop->text()));
     X2 = platform::roundToInt32(platform::numericPrefix(txtWidth->text()));
@@ -527,9 +516,7 @@ void frmImport::cmdImport_Click()
                               c.y2 - c.y1, platform::gdi::SRCCOPY);
     platform::gdi::bitBlt(doc, 0, 0, core::kIconSide, core::kIconSide, result, 0, 0, platform::gdi::SRCCOPY);
     // The imported picture is not the current file's: closing asks first.
-    core::state().Document.Modified = true;
-    if (rePaint)
-        rePaint();
+    m_host.PictureChanged();
     accept();
 }
 

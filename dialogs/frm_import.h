@@ -9,6 +9,7 @@
 // before anything is decoded, and a picture that cannot be loaded leaves
 // both the dialog's current picture and the document as they were.
 
+#include "core/editor_host.h"
 #include "platform/controls/button_plus.h"
 #include "platform/controls/picture_box.h"
 #include "platform/gdi/surface.h"
@@ -50,18 +51,13 @@ public:
     static constexpr char kDesignCaption[] = "Velqor Glyphsmith 2.4 -  Importation d'image";
     static constexpr char kOpenTitle[] = "Import Picture";
 
-    // Shows a new dialog modally over `owner` (the main window): the
-    // picture choice comes at once, and "&Importer" writes the document
-    // and repaints the main window. The caller asks to save changes first.
-    static void Show(QWidget *owner);
+    // Shows a new dialog modally over `owner`: the picture choice comes at
+    // once, and "&Importer" writes the document and tells the host the
+    // picture changed. The caller asks to save changes first.
+    static void Show(core::EditorHost &host, QWidget *owner);
 
-    explicit frmImport(QWidget *owner = nullptr);
+    explicit frmImport(core::EditorHost &host, QWidget *owner = nullptr);
     ~frmImport() override;
-
-    // What the dialog needs from the main window: its repaint, and the size
-    // of its actual-size preview box, which the preview takes.
-    std::function<void()> rePaint;
-    QSize previewBoxSize{36, 36};
 
     // Repaints the picture and, with ShowRect, the crop rectangle and the
     // preview.
@@ -128,6 +124,8 @@ private:
     // The inner area of Picture1, inside its border.
     QWidget *m_view = nullptr;
     int m_penWidth = 1;
+    // Told when "&Importer" changes the picture; its preview's size is ours.
+    core::EditorHost &m_host;
     bool m_loaded = false;
     bool m_activating = false;
     bool m_activationQueued = false;

@@ -5,6 +5,7 @@
 #include "core/blits.h"
 #include "core/editor_state.h"
 #include "platform/numbers.h"
+#include "platform/program_title.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -266,7 +267,7 @@ void frmPrint::cmdPrint_Click()
 {
     const QString error = printPicture(*m_printer, core::state().Document.hDC, printedSize(cboStretch->currentText()));
     if (!error.isEmpty()) {
-        QMessageBox::information(this, QStringLiteral("Velqor Glyphsmith"), error);
+        QMessageBox::information(this, QString::fromUtf8(platform::kProgramTitle), error);
         return;
     }
     accept();

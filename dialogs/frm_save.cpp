@@ -5,6 +5,7 @@
 #include "core/editor_state.h"
 #include "platform/gdi/surface.h"
 #include "platform/numbers.h"
+#include "platform/program_title.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,7 +26,7 @@ namespace {
 
 QPointer<frmSave> g_instance;
 
-const char kTitle[] = "Velqor Glyphsmith";
+const char *const kTitle = platform::kProgramTitle;
 
 struct DepthEntry {
     const char *text;
@@ -42,10 +43,10 @@ constexpr DepthEntry kDepths[] = {
 } // namespace
 
 
-frmSave &frmSave::instance(QWidget *owner)
+frmSave &frmSave::instance(core::EditorHost &host, QWidget *owner)
 {
     if (!g_instance) {
-        g_instance = new frmSave(owner);
+        g_instance = new frmSave(host, owner);
         g_instance->Form_Load();
     }
     return *g_instance;
@@ -56,8 +57,9 @@ frmSave *frmSave::loaded()
     return g_instance.data();
 }
 
-frmSave::frmSave(QWidget *owner)
+frmSave::frmSave(core::EditorHost &host, QWidget *owner)
     : QDialog(owner)
+    , m_host(host)
 {
     setObjectName("frmSave");
     setWindowTitle(QString::fromUtf8(kDesignCaption));
@@ -134,11 +136,8 @@ void frmSave::buildControls()
 
 void frmSave::Form_Load()
 {
-    // The preview has the size of the main window's actual-size preview.
-    if (QWidget *owner = parentWidget()) {
-        if (auto *small = owner->findChild<QWidget *>(QStringLiteral("picSmallIcon")))
-            picPrev->resize(small->size());
-    }
+    // The preview has the size of the editor's actual-size preview.
+    picPrev->resize(m_host.previewBoxSize());
     cmbSaveAs->setCurrentIndex(1);
     cmbOptimize->setCurrentIndex(2);
 

@@ -5,6 +5,7 @@
 // its choices carry over from one save to the next; its close box destroys
 // it, and the next save starts again from the defaults.
 
+#include "core/editor_host.h"
 #include "platform/controls/button_plus.h"
 #include "platform/controls/frame_plus.h"
 #include "platform/controls/picture_box.h"
@@ -32,8 +33,9 @@ public:
     static constexpr char kDesignCaption[] = "Velqor Glyphsmith - Enregistrer sous..";
 
     // The default instance, created and loaded at first use (and again
-    // after the close box destroyed it), owned by `owner`.
-    static frmSave &instance(QWidget *owner);
+    // after the close box destroyed it), owned by `owner`. Its preview
+    // takes the size of the host's actual-size preview.
+    static frmSave &instance(core::EditorHost &host, QWidget *owner);
     // The default instance while it is loaded, else null.
     static frmSave *loaded();
 
@@ -84,11 +86,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    explicit frmSave(QWidget *owner);
+    frmSave(core::EditorHost &host, QWidget *owner);
     void buildControls();
     void Form_Load();
     void updateOptimizeEnabled();
 
+    core::EditorHost &m_host;
     SaveKind m_kind = SaveKind::Icon;
     bool m_kindSet = false;
     std::unique_ptr<lang::FormTexts> m_texts;

@@ -3,12 +3,14 @@
 // and status bar. This file holds its life cycle and layout; the repaint,
 // selection and undo primitives live in frm_main_repaint.cpp.
 
+#include "core/editor_host.h"
 #include "core/editor_state.h"
 #include "platform/controls/button_plus.h"
 #include "platform/controls/frame_plus.h"
 #include "platform/controls/menu_painter.h"
 #include "platform/controls/picture_box.h"
 #include "platform/controls/quillstrip.h"
+#include "platform/program_title.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -30,11 +32,11 @@ namespace editor {
 class ColourModel;
 class CanvasInput;
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public core::EditorHost {
     Q_OBJECT
 public:
     static constexpr char kDesignCaption[] = "Velqor Glyphsmith 2.4 - Création professionnelle d'icones";
-    static constexpr char kTitle[] = "Velqor Glyphsmith";
+    static constexpr const char *kTitle = platform::kProgramTitle;
 
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
@@ -50,12 +52,15 @@ public:
     // The window's translatable texts; declared by the load handler.
     lang::FormTexts *formTexts() const { return m_texts.get(); }
 
-    // Repaint, selection and undo primitives.
-    void RePaint();
+    // Repaint, selection and undo primitives; the first four, with the
+    // preview's size, are what the dialogs and effect windows see of us.
+    void RePaint() override;
+    void DestroyMask() override;
+    void CreateBackup() override;
+    void PictureChanged() override;
+    QSize previewBoxSize() const override;
     void ArrangeMask();
-    void DestroyMask();
     void DrawMask();
-    void CreateBackup();
     void RestoreBackup();
 
     // The layout, run on every resize of the client area.

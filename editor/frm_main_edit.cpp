@@ -138,8 +138,7 @@ void frmMain::mnuEdit_Click(int Index)
         QGuiApplication::clipboard()->setImage(copy);
         if (Index == kCut) {
             fillRect(s.Document.hDC, area, s.hWhiteBrush);
-            RePaint();
-            s.Document.Modified = true;
+            PictureChanged();
         }
         break;
     }
@@ -154,8 +153,7 @@ void frmMain::mnuEdit_Click(int Index)
         }
         const Surface corner = Surface::fromImage(pastedCorner(picture));
         bitBlt(s.Document.hDC, 0, 0, corner.width(), corner.height(), corner, 0, 0, SRCCOPY);
-        RePaint();
-        s.Document.Modified = true;
+        PictureChanged();
         break;
     }
     default:

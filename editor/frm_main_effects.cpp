@@ -133,31 +133,17 @@ void frmMain::mnuEffects_Click(int Index)
 
     switch (Index) {
     case kResize:
-        effects::frmResample::Show(this);
-        break;
     case kShear:
     case kFilter: {
         // A fresh dialog at each showing: it always starts from its design
         // values. It may go away with the main window while it is open.
         QPointer<effects::EffectDialog> dlg;
-        if (Index == kShear)
-            dlg = new effects::frmEarthQuake(this);
+        if (Index == kResize)
+            dlg = new effects::frmResample(*this, this);
+        else if (Index == kShear)
+            dlg = new effects::frmEarthQuake(*this, this);
         else
-            dlg = new effects::frmDuoTone(this);
-        QPointer<frmMain> owner = this;
-        dlg->host.CreateBackup = [owner] {
-            if (owner)
-                owner->CreateBackup();
-        };
-        dlg->host.DestroyMask = [owner] {
-            if (owner)
-                owner->DestroyMask();
-        };
-        dlg->host.RePaint = [owner] {
-            if (owner)
-                owner->RePaint();
-        };
-        dlg->host.previewBoxSize = picSmallIcon->size();
+            dlg = new effects::frmDuoTone(*this, this);
         dlg->exec();
         delete dlg.data();
         break;
@@ -169,15 +155,13 @@ void frmMain::mnuEffects_Click(int Index)
         // pixels stay transparent. Pixels that were black end up white too.
         core::ReplaceColor(doc, area.left, area.top, area.width(), area.height(), platform::kBlack,
                            platform::kWhite, doc);
-        s.Document.Modified = true;
-        RePaint();
+        PictureChanged();
         break;
     case kReplace:
         CreateBackup();
         core::ReplaceColor(doc, area.left, area.top, area.width(), area.height(), Colours->left(),
                            Colours->right(), doc);
-        s.Document.Modified = true;
-        RePaint();
+        PictureChanged();
         break;
     case kPixelate: {
         const double value = askNumber(this, kBlockPrompt, "2");
@@ -191,8 +175,7 @@ void frmMain::mnuEffects_Click(int Index)
             break;
         CreateBackup();
         core::PixelateBlt(doc, core::kIconSide, core::kIconSide, block, doc);
-        s.Document.Modified = true;
-        RePaint();
+        PictureChanged();
         break;
     }
     case kZigzag: {
@@ -201,8 +184,7 @@ void frmMain::mnuEffects_Click(int Index)
         doc.systemColours = desktopSystemColour;
         core::ZigzagBlt(doc, area.left, area.top, area.width(), area.height(), true, platform::kWhite);
         doc.systemColours = classic;
-        s.Document.Modified = true;
-        RePaint();
+        PictureChanged();
         break;
     }
     default:
@@ -215,8 +197,7 @@ void frmMain::mnuFlip_Click(int Index)
     auto &s = core::state();
     CreateBackup();
     core::FlipImage(s.Document.hDC, Index == 0 ? core::FlipDirection::Horizontale : core::FlipDirection::Verticale);
-    s.Document.Modified = true;
-    RePaint();
+    PictureChanged();
 }
 
 void frmMain::mnuRotate_Click(int Index)
@@ -245,8 +226,7 @@ void frmMain::mnuRotate_Click(int Index)
         break;
     }
     if (turned)
-        s.Document.Modified = true;
-    RePaint();
+        PictureChanged();
 }
 
 void frmMain::mnuConvert_Click(int Index)
@@ -257,9 +237,10 @@ void frmMain::mnuConvert_Click(int Index)
         auto &s = core::state();
         const DibBits reduced = getDIBits(s.Document.hDC, kDepths[Index]);
         setDIBits(s.Document.hDC, reduced.bitCount, reduced.bits, reduced.palette);
-        s.Document.Modified = true;
+        PictureChanged();
+    } else {
+        RePaint();
     }
-    RePaint();
 }
 
 } // namespace editor

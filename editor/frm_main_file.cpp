@@ -143,7 +143,6 @@ void frmMain::addRecentFile(const QString &fileName)
 void frmMain::openIconFile(const QString &fileName)
 {
     core::formats::ReaderHooks hooks;
-    hooks.setCaption = [this](const QString &caption) { setWindowTitle(caption); };
     hooks.addRecentFile = [this](const QString &name) { addRecentFile(name); };
     hooks.rePaint = [this] { RePaint(); };
     const core::formats::OpenResult result = core::formats::OpenIconFile(fileName, hooks);
@@ -154,6 +153,7 @@ void frmMain::openIconFile(const QString &fileName)
     }
     if (result.status != Status::Opened)
         return;
+    setWindowTitle(fileName + QStringLiteral(" - ") + QString::fromUtf8(kTitle));
     const CursorKind kind = readCursorKind(fileName);
     m_cursorFile = kind.cursor ? fileName : QString();
     m_cursorHotX = kind.x;

@@ -26,6 +26,18 @@ void frmMain::RePaint()
     picIcon->refresh();
 }
 
+void frmMain::PictureChanged()
+{
+    // The one place where a change of the picture marks it modified.
+    core::state().Document.Modified = true;
+    RePaint();
+}
+
+QSize frmMain::previewBoxSize() const
+{
+    return picSmallIcon->size();
+}
+
 void frmMain::ArrangeMask()
 {
     auto &s = core::state();
@@ -92,8 +104,7 @@ void frmMain::RestoreBackup()
     s.CanUndo = false;
     bitBlt(s.Document.hDC, 0, 0, core::kIconSide, core::kIconSide, s.hdcBackup, 0, 0, SRCCOPY);
     // The picture shown no longer matches the file.
-    s.Document.Modified = true;
-    RePaint();
+    PictureChanged();
     mnuEdit0->setEnabled(false);
 }
 

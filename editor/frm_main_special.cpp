@@ -22,10 +22,10 @@ struct ExportItem {
     const char *label;
     const char *pattern;
     const char *extension;
-    SaveResult (*write)(QWidget *, const QString &);
+    SaveResult (*write)(frmMain *, const QString &);
 };
 
-SaveResult writeCursor(QWidget *owner, const QString &fileName)
+SaveResult writeCursor(frmMain *owner, const QString &fileName)
 {
     return SaveCursor(owner, fileName);
 }
@@ -68,22 +68,19 @@ void frmMain::mnuspecial_Click(int Index)
         // Both tool dialogs replace the picture: ask first.
         if (QuerySaveChanges() == 255)
             return;
-        dialogs::frmExtract dlg(this);
-        dlg.rePaint = [this] { RePaint(); };
+        dialogs::frmExtract dlg(*this, this);
         dlg.exec();
         break;
     }
     case 6: {
         if (QuerySaveChanges() == 255)
             return;
-        dialogs::frmImport::Show(this);
+        dialogs::frmImport::Show(*this, this);
         break;
     }
     case 8: {
         // The builder never touches the picture: no prompt.
-        dialogs::frmAni dlg(this);
-        if (picSmallIcon)
-            dlg.previewBoxSize = picSmallIcon->size();
+        dialogs::frmAni dlg(*this, this);
         dlg.exec();
         break;
     }

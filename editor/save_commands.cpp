@@ -7,6 +7,7 @@
 #include "core/palette.h"
 #include "dialogs/common_dialogs.h"
 #include "dialogs/frm_save.h"
+#include "editor/frm_main.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -33,11 +34,11 @@ public:
 
 // Shows the options dialog for this kind of save: the chosen depth, or
 // nothing when the user cancelled.
-std::optional<int> askOptions(QWidget *owner, SaveKind kind, std::optional<HotSpot> preset = std::nullopt)
+std::optional<int> askOptions(frmMain *owner, SaveKind kind, std::optional<HotSpot> preset = std::nullopt)
 {
     auto &s = core::state();
     s.SaveOption = 0;
-    QPointer<frmSave> dlg = &frmSave::instance(owner);
+    QPointer<frmSave> dlg = &frmSave::instance(*owner, owner);
     if (preset)
         dlg->presetHotSpot(preset->x, preset->y);
     dlg->showFor(kind);
@@ -56,7 +57,7 @@ SaveResult finish(QWidget *owner, const QString &FileName, const platform::Write
     return SaveResult::Failed;
 }
 
-SaveResult writeCursor(QWidget *owner, const QString &FileName, std::optional<HotSpot> preset)
+SaveResult writeCursor(frmMain *owner, const QString &FileName, std::optional<HotSpot> preset)
 {
     const auto depth = askOptions(owner, SaveKind::Cursor, preset);
     if (!depth)
@@ -73,7 +74,7 @@ SaveResult writeCursor(QWidget *owner, const QString &FileName, std::optional<Ho
 
 } // namespace
 
-SaveResult SaveIcon(QWidget *owner, const QString &FileName)
+SaveResult SaveIcon(frmMain *owner, const QString &FileName)
 {
     const auto depth = askOptions(owner, SaveKind::Icon);
     if (!depth)
@@ -92,12 +93,12 @@ SaveResult SaveIcon(QWidget *owner, const QString &FileName)
     return r;
 }
 
-SaveResult SaveCursor(QWidget *owner, const QString &FileName, std::optional<HotSpot> preset)
+SaveResult SaveCursor(frmMain *owner, const QString &FileName, std::optional<HotSpot> preset)
 {
     return writeCursor(owner, FileName, preset);
 }
 
-SaveResult SaveDocumentAsCursor(QWidget *owner, const QString &FileName, HotSpot preset)
+SaveResult SaveDocumentAsCursor(frmMain *owner, const QString &FileName, HotSpot preset)
 {
     const SaveResult r = writeCursor(owner, FileName, preset);
     if (r == SaveResult::Written) {
@@ -108,7 +109,7 @@ SaveResult SaveDocumentAsCursor(QWidget *owner, const QString &FileName, HotSpot
     return r;
 }
 
-SaveResult SaveBitmap(QWidget *owner, const QString &FileName)
+SaveResult SaveBitmap(frmMain *owner, const QString &FileName)
 {
     const auto depth = askOptions(owner, SaveKind::Bitmap);
     if (!depth)
@@ -121,7 +122,7 @@ SaveResult SaveBitmap(QWidget *owner, const QString &FileName)
     return finish(owner, FileName, result);
 }
 
-SaveResult SavePCX(QWidget *owner, const QString &FileName)
+SaveResult SavePCX(frmMain *owner, const QString &FileName)
 {
     const auto depth = askOptions(owner, SaveKind::PCX);
     if (!depth)

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <optional>
 
-class QWidget;
-
 namespace editor {
+
+// The window a save is made for: it owns the options dialog, whose preview
+// takes the size of its own.
+class frmMain;
 
 enum class SaveResult {
     Written,
@@ -26,16 +28,16 @@ struct HotSpot {
 };
 
 // An icon file; on success it becomes the current file, not modified.
-SaveResult SaveIcon(QWidget *owner, const QString &FileName);
+SaveResult SaveIcon(frmMain *owner, const QString &FileName);
 // The exports: the document's file state stays as it is. `preset` fills
 // the dialog's hotspot boxes first.
-SaveResult SaveCursor(QWidget *owner, const QString &FileName, std::optional<HotSpot> preset = std::nullopt);
-SaveResult SaveBitmap(QWidget *owner, const QString &FileName);
-SaveResult SavePCX(QWidget *owner, const QString &FileName);
+SaveResult SaveCursor(frmMain *owner, const QString &FileName, std::optional<HotSpot> preset = std::nullopt);
+SaveResult SaveBitmap(frmMain *owner, const QString &FileName);
+SaveResult SavePCX(frmMain *owner, const QString &FileName);
 
 // A cursor file saved as the document itself: the cursor form of the
 // dialog with `preset` in the boxes; on success the file is the current
 // file, not modified.
-SaveResult SaveDocumentAsCursor(QWidget *owner, const QString &FileName, HotSpot preset);
+SaveResult SaveDocumentAsCursor(frmMain *owner, const QString &FileName, HotSpot preset);
 
 } // namespace editor

@@ -17,15 +17,10 @@ void openTextDialogLater(int x, int y, platform::Colour colour)
     QTimer::singleShot(0, main, [main, x, y, colour] {
         QPointer<frmMain> owner = main;
         // Owned by the main window, which may go away while it is open.
-        QPointer<effects::frmText> dlg = new effects::frmText(main);
+        QPointer<effects::frmText> dlg = new effects::frmText(*main, main);
         dlg->OffX = x;
         dlg->OffY = y;
         dlg->NewForeColor = colour;
-        dlg->previewBoxSize = main->picSmallIcon->size();
-        dlg->rePaint = [owner] {
-            if (owner)
-                owner->RePaint();
-        };
         dlg->exec();
         delete dlg.data();
         if (owner)

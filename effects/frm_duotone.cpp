@@ -12,8 +12,8 @@ namespace effects {
 
 using namespace platform::gdi;
 
-frmDuoTone::frmDuoTone(QWidget *owner)
-    : EffectDialog(owner, "frmDuoTone", kCaption, {249, 187})
+frmDuoTone::frmDuoTone(core::EditorHost &host, QWidget *owner)
+    : EffectDialog(host, owner, "frmDuoTone", kCaption, {249, 187})
 {
     Label1 = makeLabel("Label1", "Original :", {8, 8, 53, 13});
     Label2 = makeLabel("Label2", "Nocturne :", {72, 8, 60, 13});

@@ -4,7 +4,7 @@
 // the tint also has; white, the transparent colour, stays white. The tint
 // is the colour of the swatch picDuoColor, red from the start.
 
-#include "effects/frm_earthquake.h"
+#include "effects/effect_dialog.h"
 
 namespace effects {
 
@@ -13,7 +13,7 @@ class frmDuoTone : public EffectDialog {
 public:
     static constexpr char kCaption[] = "Velqor Glyphsmith 2.4 - Nocturne";
 
-    explicit frmDuoTone(QWidget *owner = nullptr);
+    explicit frmDuoTone(core::EditorHost &host, QWidget *owner = nullptr);
 
     void ReDrawDuo();
 

@@ -2,15 +2,11 @@
 
 #include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
-#include "editor/frm_main.h"
 #include "platform/controls/placed.h"
 #include "platform/numbers.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QScreen>
 
 namespace effects {
 
@@ -23,39 +19,11 @@ std::int32_t resampleNumber(const QString &text)
     return platform::roundToInt32(platform::numericPrefix(text));
 }
 
-void frmResample::Show(QWidget *owner)
+frmResample::frmResample(core::EditorHost &host, QWidget *owner)
+    : EffectDialog(host, owner, "frmResample", kCaption, {259, 188})
 {
-    editor::frmMain *ownerMain = qobject_cast<editor::frmMain *>(owner);
-    QPointer<editor::frmMain> main = ownerMain ? ownerMain : editor::frmMain::instance();
-    // Owned by its owner, which may go away while the dialog is open.
-    QPointer<frmResample> dlg = new frmResample(owner);
-    if (main) {
-        dlg->host.previewBoxSize = main->picSmallIcon->size();
-        dlg->host.CreateBackup = [main] {
-            if (main)
-                main->CreateBackup();
-        };
-        dlg->host.DestroyMask = [main] {
-            if (main)
-                main->DestroyMask();
-        };
-        dlg->host.RePaint = [main] {
-            if (main)
-                main->RePaint();
-        };
-    }
-    dlg->exec();
-    delete dlg.data();
-}
-
-frmResample::frmResample(QWidget *owner)
-    : QDialog(owner)
-    , m_preview(core::kIconSide, core::kIconSide)
-{
-    setObjectName("frmResample");
-    setWindowTitle(QString::fromUtf8(kCaption));
+    // A plain fixed-size dialog, without the thin border of the others.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(259, 188);
     buildControls();
 }
 
@@ -65,14 +33,6 @@ void frmResample::buildControls()
 {
     auto label = [](QWidget *parent, const char *name, const char *text, QRect geometry) {
         return controls::plainLabel(parent, name, QString::fromUtf8(text), geometry);
-    };
-    auto box = [this](const char *name, QRect geometry) {
-        auto *b = new controls::PictureBox(this);
-        b->setObjectName(name);
-        b->setBorder(controls::PictureBox::Border::Sunken);
-        b->setHasSurface(true);
-        b->setGeometry(geometry);
-        return b;
     };
     auto frame = [this](const char *name, const char *caption, QRect geometry) {
         return controls::placed(new controls::FramePlus(QString::fromUtf8(caption), this), name, geometry);
@@ -86,8 +46,8 @@ void frmResample::buildControls()
 
     Label1 = label(this, "Label1", "Originale :", {8, 8, 60, 13});
     Label2 = label(this, "Label2", "Changée :", {80, 8, 60, 13});
-    picOrg = box("picOrg", {8, 32, 36, 36});
-    picSample = box("picSample", {88, 32, 36, 36});
+    picOrg->setGeometry(8, 32, 36, 36);
+    picSample->setGeometry(88, 32, 36, 36);
 
     FramePlus1 = frame("FramePlus1", "Image Position", {152, 16, 97, 89});
     Label3 = label(FramePlus1, "Label3", "X:", {8, 27, 13, 13});
@@ -107,38 +67,22 @@ void frmResample::buildControls()
     // Every edit of any of the four boxes redraws the preview at once.
     for (QLineEdit *e : {txtOffX, txtOffY, txtNewWidth, txtNewHeight})
         connect(e, &QLineEdit::textChanged, this, &frmResample::ReDrawResample);
-    connect(picOrg, &controls::PictureBox::Paint, this, &frmResample::picOrg_Paint);
     connect(cmdOK, &QToolButton::clicked, this, &frmResample::cmdOK_Click);
     connect(cmdCancel, &QToolButton::clicked, this, &frmResample::cmdCancel_Click);
 }
 
-void frmResample::showEvent(QShowEvent *event)
+void frmResample::afterLoad()
 {
-    Form_Load();
-    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    QDialog::showEvent(event);
-}
-
-void frmResample::Form_Load()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    picOrg->resize(host.previewBoxSize);
-    picSample->resize(host.previewBoxSize);
-
     const auto &s = core::state();
-    if (s.HasSel) {
-        // One box at a time: each change redraws with the boxes as they
-        // stand, as the user would see while they fill in.
-        txtOffX->setText(QString::number(s.SelX1));
-        txtOffY->setText(QString::number(s.SelY1));
-        txtNewWidth->setText(QString::number(std::int64_t(s.SelX2) - s.SelX1));
-        txtNewHeight->setText(QString::number(std::int64_t(s.SelY2) - s.SelY1));
-    }
+    if (!s.HasSel)
+        return;
+    // One box at a time: each change redraws with the boxes as they stand,
+    // as the user would see while they fill in.
+    txtOffX->setText(QString::number(s.SelX1));
+    txtOffY->setText(QString::number(s.SelY1));
+    txtNewWidth->setText(QString::number(std::int64_t(s.SelX2) - s.SelX1));
+    txtNewHeight->setText(QString::number(std::int64_t(s.SelY2) - s.SelY1));
     ReDrawResample();
-    languageStep();
 }
 
 void frmResample::languageStep()
@@ -179,37 +123,7 @@ void frmResample::ReDrawResample()
     platform::gdi::stretchBlt(m_preview, x, y, w, h, doc, area.left, area.top, area.width(), area.height(),
                               platform::gdi::SRCCOPY);
 
-    platform::gdi::bitBlt(picSample->surface(), 0, 0, core::kIconSide, core::kIconSide, m_preview, 0, 0,
-                          platform::gdi::SRCCOPY);
-    picSample->refresh();
-}
-
-void frmResample::picOrg_Paint()
-{
-    platform::gdi::bitBlt(picOrg->surface(), 0, 0, core::kIconSide, core::kIconSide, core::state().Document.hDC, 0,
-                          0, platform::gdi::SRCCOPY);
-}
-
-void frmResample::cmdOK_Click()
-{
-    if (host.CreateBackup)
-        host.CreateBackup();
-    ReDrawResample();
-    // What the stretch drew beyond the 32 x 32 picture is not kept.
-    auto &doc = core::state().Document;
-    platform::gdi::bitBlt(doc.hDC, 0, 0, core::kIconSide, core::kIconSide, m_preview, 0, 0, platform::gdi::SRCCOPY);
-    // The picture no longer matches its file.
-    doc.Modified = true;
-    if (host.DestroyMask)
-        host.DestroyMask();
-    if (host.RePaint)
-        host.RePaint();
-    accept();
-}
-
-void frmResample::cmdCancel_Click()
-{
-    reject();
+    showPreview();
 }
 
 } // namespace effects

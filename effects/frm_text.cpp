@@ -87,8 +87,9 @@ const std::array<const char *, 31> &frmText::sizeEntries()
     return entries;
 }
 
-frmText::frmText(QWidget *owner)
+frmText::frmText(core::EditorHost &host, QWidget *owner)
     : QDialog(owner)
+    , m_host(host)
     , m_result(core::kIconSide, core::kIconSide)
 {
     setObjectName("frmText");
@@ -207,8 +208,8 @@ void frmText::Form_Load()
     if (m_loaded)
         return;
     m_loaded = true;
-    picOrg->resize(previewBoxSize);
-    picResult->resize(previewBoxSize);
+    picOrg->resize(m_host.previewBoxSize());
+    picResult->resize(m_host.previewBoxSize());
     cmbFontSize->setCurrentIndex(4);
     QCoreApplication::processEvents();
     txtOffX->setText(QString::number(OffX));
@@ -316,12 +317,9 @@ void frmText::txtOffY_Change()
 void frmText::cmdapply_Click()
 {
     RedrawMe();
-    auto &doc = core::state().Document;
-    platform::gdi::bitBlt(doc.hDC, 0, 0, core::kIconSide, core::kIconSide, m_result, 0, 0, platform::gdi::SRCCOPY);
-    // The picture no longer matches its file.
-    doc.Modified = true;
-    if (rePaint)
-        rePaint();
+    platform::gdi::bitBlt(core::state().Document.hDC, 0, 0, core::kIconSide, core::kIconSide, m_result, 0, 0,
+                          platform::gdi::SRCCOPY);
+    m_host.PictureChanged();
     picOrg_Paint();
     picOrg->refresh();
 }

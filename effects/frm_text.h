@@ -8,6 +8,7 @@
 // the text colour, so white text stays transparent and no blended edge
 // turns into a near-white opaque pixel.
 
+#include "core/editor_host.h"
 #include "platform/colour.h"
 #include "platform/controls/button_plus.h"
 #include "platform/controls/picture_box.h"
@@ -18,7 +19,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -61,19 +61,13 @@ public:
     static constexpr char kSample[] = "AaBbYyZz";
     static const std::array<const char *, 31> &sizeEntries();
 
-    explicit frmText(QWidget *owner = nullptr);
+    explicit frmText(core::EditorHost &host, QWidget *owner = nullptr);
     ~frmText() override;
 
     // Set before the dialog is shown; OffX and OffY follow the offset boxes.
     platform::Colour NewForeColor = platform::kBlack;
     std::int32_t OffX = 0;
     std::int32_t OffY = 0;
-
-    // What the dialog needs from the main window: its repaint, called after
-    // every apply, and the size of its actual-size preview box, which the
-    // two pictures take.
-    std::function<void()> rePaint;
-    QSize previewBoxSize{36, 36};
 
     // The load handler; runs at the first showing unless called before.
     void Form_Load();
@@ -124,6 +118,8 @@ private:
     void txtOffX_Change();
     void txtOffY_Change();
 
+    // Told of every apply; its preview's size is the two pictures'.
+    core::EditorHost &m_host;
     bool m_loaded = false;
     platform::gdi::Surface m_result;
 };

@@ -3,6 +3,7 @@ list(APPEND VG_PLATFORM_SOURCES
   colour.cpp
   numbers.h
   numbers.cpp
+  program_title.h
   file_read.h
   file_read.cpp
 )

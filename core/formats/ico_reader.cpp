@@ -241,8 +241,6 @@ OpenResult OpenIconFile(const QString &FileName, const ReaderHooks &hooks)
     doc.FileName = FileName;
     doc.Modified = false;
     doc.hDC = std::move(decoded.picture);
-    if (hooks.setCaption)
-        hooks.setCaption(FileName + QStringLiteral(" - Velqor Glyphsmith"));
     if (hooks.rePaint)
         hooks.rePaint();
     if (!decoded.drawnIcon && hooks.addRecentFile)

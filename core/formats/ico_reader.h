@@ -51,9 +51,9 @@ struct IconDecode {
 // Parses a whole icon or cursor file into a 32 x 32 picture.
 IconDecode decodeIconFile(std::span<const std::uint8_t> file);
 
-// What the reader needs of the main window.
+// What the reader needs of the main window. Its caption is the window's own
+// business: it names the file once the reader says Opened.
 struct ReaderHooks {
-    std::function<void(const QString &caption)> setCaption;
     std::function<void(const QString &fileName)> addRecentFile;
     std::function<void()> rePaint;
 };

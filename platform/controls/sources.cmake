@@ -1,4 +1,4 @@
-list(APPEND VG_UI_SOURCES
+list(APPEND VG_DIALOGS_SOURCES
   platform/controls/button_plus.h
   platform/controls/button_plus.cpp
   platform/controls/frame_plus.h
@@ -9,11 +9,11 @@ list(APPEND VG_UI_SOURCES
   platform/controls/placed.h
   platform/controls/placed.cpp
 )
-list(APPEND VG_UI_SOURCES
+list(APPEND VG_DIALOGS_SOURCES
   platform/controls/menu_painter.h
   platform/controls/menu_painter.cpp
 )
-list(APPEND VG_UI_SOURCES
+list(APPEND VG_DIALOGS_SOURCES
   platform/controls/progressbar/property_bag.h
   platform/controls/progressbar/xp_progressbar.h
   platform/controls/progressbar/xp_progressbar.cpp

@@ -1,5 +1,7 @@
 #include "platform/ini/settings_store.h"
 
+#include "platform/program_title.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -8,7 +10,7 @@
 namespace platform {
 namespace {
 
-const QString kTitle = QStringLiteral("Velqor Glyphsmith");
+const QString kTitle = QString::fromUtf8(kProgramTitle);
 const QString kRegistryRoot = QStringLiteral("Software\\Velqor Glyphsmith\\");
 
 QSettings openStore()

@@ -1,4 +1,4 @@
-list(APPEND VG_UI_SOURCES
+list(APPEND VG_DIALOGS_SOURCES
   platform/lang/modtrans.h
   platform/lang/modtrans.cpp
 )

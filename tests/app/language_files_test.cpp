@@ -332,10 +332,10 @@ private:
             loaded(about);
         }
         // The save options stay loaded once made: made here, gone after.
-        loaded(dialogs::frmSave::instance(&main));
+        loaded(dialogs::frmSave::instance(main, &main));
         delete dialogs::frmSave::loaded();
         {
-            dialogs::frmExtract extract(&main);
+            dialogs::frmExtract extract(main, &main);
             extract.Form_Load();
             loaded(extract);
         }
@@ -346,7 +346,7 @@ private:
             QImage image(4, 4, QImage::Format_RGB32);
             image.fill(Qt::blue);
             QVERIFY(image.save(picture));
-            dialogs::frmImport import(&main);
+            dialogs::frmImport import(main, &main);
             import.Form_Load();
             testing_modal::ModalScript script;
             script.fileDialog(picture);
@@ -356,7 +356,7 @@ private:
             loaded(import);
         }
         {
-            dialogs::frmAni ani(&main);
+            dialogs::frmAni ani(main, &main);
             ani.Form_Load();
             loaded(ani);
         }
@@ -369,22 +369,22 @@ private:
             loaded(print);
         }
         {
-            effects::frmText text(&main);
+            effects::frmText text(main, &main);
             text.Form_Load();
             loaded(text);
         }
         {
-            effects::frmEarthQuake quake(&main);
+            effects::frmEarthQuake quake(main, &main);
             quake.Form_Load();
             loaded(quake);
         }
         {
-            effects::frmDuoTone duo(&main);
+            effects::frmDuoTone duo(main, &main);
             duo.Form_Load();
             loaded(duo);
         }
         {
-            effects::frmResample resample(&main);
+            effects::frmResample resample(main, &main);
             resample.Form_Load();
             loaded(resample);
         }

@@ -336,7 +336,6 @@ private:
     // Opens a window the way the program does, over the main window.
     QWidget *open(const QString &name, std::unique_ptr<QWidget> &owned)
     {
-        const QSize preview = m_main->picSmallIcon->size();
         if (name == "main window")
             return m_main.get();
         if (name.startsWith("save ")) {
@@ -344,22 +343,21 @@ private:
                                            : name == "save cursor" ? dialogs::SaveKind::Cursor
                                            : name == "save bitmap" ? dialogs::SaveKind::Bitmap
                                                                    : dialogs::SaveKind::PCX;
-            dialogs::frmSave &dlg = dialogs::frmSave::instance(m_main.get());
+            dialogs::frmSave &dlg = dialogs::frmSave::instance(*m_main, m_main.get());
             dlg.prepare(kind);
             dlg.cmbSaveAs->setCurrentIndex(3);
             dlg.show();
             return &dlg;
         }
         if (name == "extraction")
-            return show(owned, new dialogs::frmExtract(m_main.get()));
+            return show(owned, new dialogs::frmExtract(*m_main, m_main.get()));
         if (name == "import") {
             QImage red(40, 40, QImage::Format_RGB32);
             red.fill(qRgb(255, 0, 0));
             const QString file = m_home->filePath("red.bmp");
             red.save(file);
-            auto *dlg = new dialogs::frmImport(m_main.get());
+            auto *dlg = new dialogs::frmImport(*m_main, m_main.get());
             owned.reset(dlg);
-            dlg->previewBoxSize = preview;
             dlg->Form_Load();
             ModalScript script;
             script.fileDialog(file);
@@ -373,9 +371,7 @@ private:
             return dlg;
         }
         if (name == "animated cursor") {
-            auto *dlg = new dialogs::frmAni(m_main.get());
-            dlg->previewBoxSize = preview;
-            return show(owned, dlg);
+            return show(owned, new dialogs::frmAni(*m_main, m_main.get()));
         }
         if (name == "print") {
             m_printer = std::make_unique<QPrinter>();
@@ -386,24 +382,21 @@ private:
             return show(owned, dlg);
         }
         if (name == "text") {
-            auto *dlg = new effects::frmText(m_main.get());
-            dlg->previewBoxSize = preview;
+            auto *dlg = new effects::frmText(*m_main, m_main.get());
             dlg->Form_Load();
             return show(owned, dlg);
         }
         if (name == "row shear" || name == "colour filter") {
             effects::EffectDialog *dlg = nullptr;
             if (name == "row shear")
-                dlg = new effects::frmEarthQuake(m_main.get());
+                dlg = new effects::frmEarthQuake(*m_main, m_main.get());
             else
-                dlg = new effects::frmDuoTone(m_main.get());
-            dlg->host.previewBoxSize = preview;
+                dlg = new effects::frmDuoTone(*m_main, m_main.get());
             dlg->Form_Load();
             return show(owned, dlg);
         }
         if (name == "resample and move") {
-            auto *dlg = new effects::frmResample(m_main.get());
-            dlg->host.previewBoxSize = preview;
+            auto *dlg = new effects::frmResample(*m_main, m_main.get());
             dlg->Form_Load();
             return show(owned, dlg);
         }

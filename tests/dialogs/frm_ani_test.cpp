@@ -12,6 +12,7 @@
 #include "tests/dialogs/modal_helpers.h"
 #include "platform/file_io.h"
 #include "tests/support/fail_io.h"
+#include "tests/support/fake_editor_host.h"
 #include "tests/support/fifo_watchdog.h"
 #include "tests/support/list_click.h"
 
@@ -202,8 +203,8 @@ private slots:
 
     void loadAndTexts()
     {
-        frmAni dlg;
-        dlg.previewBoxSize = QSize(40, 38);
+        m_host.preview = QSize(40, 38);
+        frmAni dlg(m_host);
         dlg.lstFiles->addItem("left over");
         dlg.Form_Load();
         QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Création des curseurs animés"));
@@ -220,7 +221,7 @@ private slots:
     // preview follows the file chosen unless it cannot be read.
     void fileListAndPreview()
     {
-        frmAni dlg;
+        frmAni dlg(m_host);
         dlg.Form_Load();
         QVERIFY(dlg.drDir->setPath(m_home.filePath("cursors")).isEmpty());
         QStringList names;
@@ -237,7 +238,7 @@ private slots:
     // file that cannot be read: nothing waits, the preview stays.
     void oneClickShowsThePreview()
     {
-        frmAni dlg;
+        frmAni dlg(m_host);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(dlg.drDir->setPath(m_home.filePath("cursors")).isEmpty());
@@ -266,7 +267,7 @@ private slots:
     void otherButtonsChooseNoFile()
     {
         QFETCH(Qt::MouseButton, button);
-        frmAni dlg;
+        frmAni dlg(m_host);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(dlg.drDir->setPath(m_home.filePath("cursors")).isEmpty());
@@ -291,7 +292,7 @@ private slots:
 
     void addAndDelete()
     {
-        frmAni dlg;
+        frmAni dlg(m_host);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(dlg.drDir->setPath(m_home.filePath("cursors")).isEmpty());
@@ -346,7 +347,7 @@ private slots:
         QFETCH(QString, interval);
         QFETCH(int, rate);
         QFETCH(int, delayMs);
-        frmAni dlg;
+        frmAni dlg(m_host);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         std::vector<Bytes> expected;
@@ -429,7 +430,7 @@ private slots:
         QFETCH(int, icon);
         const QString target = m_home.filePath("out.ani");
         QVERIFY(writeBytes(target, "older file"));
-        frmAni dlg;
+        frmAni dlg(m_host);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         for (const QString &f : frames)
@@ -466,7 +467,7 @@ private slots:
         QVERIFY(QDir(m_home.path()).mkpath("full"));
         const QString target = m_home.filePath("full/out.ani");
         QVERIFY(writeBytes(target, "older file"));
-        frmAni dlg;
+        frmAni dlg(m_host);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.lstFiles->addItem(file("black.cur"));
@@ -489,7 +490,7 @@ private slots:
 
     void cancelledSaveDialogWritesNothing()
     {
-        frmAni dlg;
+        frmAni dlg(m_host);
         dlg.show();
         dlg.lstFiles->addItem(file("black.cur"));
         ModalScript script;
@@ -503,6 +504,7 @@ private:
     QString file(const QString &name) const { return m_home.filePath("cursors/" + name); }
     QString fifo() const { return m_home.filePath("fifo"); }
     QTemporaryDir m_home;
+    testsupport::FakeEditorHost m_host;
 };
 
 QTEST_MAIN(FrmAniTest)

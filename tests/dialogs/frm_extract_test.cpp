@@ -10,6 +10,7 @@
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/support/fake_editor_host.h"
 #include "tests/support/fifo_watchdog.h"
 #include "tests/support/list_click.h"
 
@@ -149,6 +150,7 @@ private slots:
     {
         core::resetState();
         core::newDocument(core::state());
+        m_host = {};
     }
 
     // The grid of a file: its icons in directory order, three to a row, or
@@ -169,7 +171,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, count);
         QFETCH(QList<Colour>, cells);
-        frmExtract dlg;
+        frmExtract dlg(m_host);
         open(dlg, file);
         QCOMPARE(dlg.grid().IconCount, count);
         QCOMPARE(dlg.grid().SelIndex, 0);
@@ -214,7 +216,7 @@ private slots:
         for (int i = 0; i < count; ++i)
             colours.push_back(rgb(std::uint8_t(10 * i), 0, std::uint8_t(255 - 10 * i)));
         const QString path = writeLibrary(QString("many%1.dll").arg(count), colours);
-        frmExtract dlg;
+        frmExtract dlg(m_host);
         open(dlg, path);
         QCOMPARE(dlg.grid().IconCount, count);
         QCOMPARE(dlg.scrPreview->isEnabled(), enabled);
@@ -239,7 +241,7 @@ private slots:
     void gridHoldsAtMostItsTallestSurface()
     {
         const QString path = writeLibrary("huge.dll", std::vector<Colour>(1600, platform::kBlack), 1);
-        frmExtract dlg;
+        frmExtract dlg(m_host);
         open(dlg, path);
         QCOMPARE(dlg.grid().IconCount, frmExtract::kMaxGridIcons);
         QCOMPARE(dlg.picIcons->height(), 512 * 32);
@@ -280,7 +282,7 @@ private slots:
         QVERIFY(script.waitForFinished(60000));
         QCOMPARE(script.exitCode(), 0);
 
-        frmExtract dlg;
+        frmExtract dlg(m_host);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(dlg.fleFile->setPath(m_home.filePath("crafted")).isEmpty());
@@ -301,7 +303,7 @@ private slots:
     // lists go back to the root.
     void unreadableDriveGoesBackToTheRoot()
     {
-        frmExtract dlg;
+        frmExtract dlg(m_host);
         dlg.show();
         ModalScript script;
         QString text, title;
@@ -338,7 +340,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(QPoint, at);
         QFETCH(int, index);
-        frmExtract dlg;
+        frmExtract dlg(m_host);
         open(dlg, kFixtures + "/icons-x86_64.dll");
         const Colour before = cellColour(dlg, std::max(index, 0));
         dlg.picIcons_MouseUp(button, 0, at.x(), at.y());
@@ -359,7 +361,7 @@ private slots:
     void dragMovesTheHighlightAndReleaseOutsideKeepsIt()
     {
         const QString path = writeLibrary("six.dll", {1, 2, 3, 4, 5, 6});
-        frmExtract dlg;
+        frmExtract dlg(m_host);
         open(dlg, path);
         dlg.picIcons_MouseMove(1, 0, 10, 10);
         dlg.picIcons_MouseMove(1, 0, 80, 40); // row 1, column 2
@@ -373,7 +375,7 @@ private slots:
     // One press of the mouse on a file, then "&Suivant": its icons.
     void oneClickThenNextShowsTheIcons()
     {
-        frmExtract dlg;
+        frmExtract dlg(m_host);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(dlg.fleFile->setPath(kFixtures).isEmpty());
@@ -396,7 +398,7 @@ private slots:
     void otherButtonsChooseNoFile()
     {
         QFETCH(Qt::MouseButton, button);
-        frmExtract dlg;
+        frmExtract dlg(m_host);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(dlg.fleFile->setPath(kFixtures).isEmpty());
@@ -430,9 +432,8 @@ private slots:
     // the picture as it was.
     void linkToAFifoIsUnreadable()
     {
-        frmExtract dlg;
-        int repaints = 0;
-        showOverAMarkedPicture(dlg, repaints);
+        frmExtract dlg(m_host);
+        showOverAMarkedPicture(dlg);
         QVERIFY(dlg.fleFile->setPath(m_home.filePath("pipes")).isEmpty());
         testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo()).toStdString());
         QVERIFY(testsupport::clickRow(*dlg.fleFile, "red.ico"));
@@ -451,14 +452,14 @@ private slots:
         QVERIFY2(!watchdog.fired(), "the extraction waited on a FIFO");
         QCOMPARE(icon, QMessageBox::Critical);
         QVERIFY(dlg.isVisible());
-        QCOMPARE(repaints, 0);
+        QCOMPARE(m_host.calls, QStringList());
         QCOMPARE(documentCentre(), platform::Colour(0x123456));
         QVERIFY(core::state().Document.Modified);
     }
 
     void nextPageNeedsAFile()
     {
-        frmExtract dlg;
+        frmExtract dlg(m_host);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.fleFile->setPath(kFixtures);
@@ -490,15 +491,14 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QPoint, click);
         QFETCH(Colour, centre);
-        frmExtract dlg;
-        int repaints = 0;
-        showOverAMarkedPicture(dlg, repaints);
+        frmExtract dlg(m_host);
+        showOverAMarkedPicture(dlg);
         open(dlg, file);
         dlg.ButtonPlus1->click();
         if (click.x() >= 0)
             QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, click);
         dlg.cmdExtract->click();
-        QCOMPARE(repaints, 1);
+        QCOMPARE(m_host.calls, QStringList{"RePaint"});
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QVERIFY(!dlg.isVisible());
         QCOMPARE(documentCentre(), centre);
@@ -511,9 +511,8 @@ private slots:
     void damagedIconChangesNothing()
     {
         core::state().Document.FileName = m_home.filePath("mine.ico");
-        frmExtract dlg;
-        int repaints = 0;
-        showOverAMarkedPicture(dlg, repaints);
+        frmExtract dlg(m_host);
+        showOverAMarkedPicture(dlg);
         QVERIFY(dlg.fleFile->setPath(kFixtures).isEmpty());
         QVERIFY(testsupport::clickRow(*dlg.fleFile, "icons-cut.dll"));
         QCOMPARE(dlg.grid().IconCount, 3);
@@ -534,7 +533,7 @@ private slots:
         QCOMPARE(title, QString("Velqor Glyphsmith"));
         QCOMPARE(text, QString::fromUtf8("L'icône ne peut pas être lue : le fichier « icons-cut.dll » est endommagé."));
         QVERIFY(dlg.isVisible());
-        QCOMPARE(repaints, 0);
+        QCOMPARE(m_host.calls, QStringList());
         QCOMPARE(documentCentre(), platform::Colour(0x123456));
         QVERIFY(core::state().Document.Modified);
         QCOMPARE(core::state().Document.FileName, m_home.filePath("mine.ico"));
@@ -543,7 +542,7 @@ private slots:
         QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, QPoint(40, 10));
         dlg.cmdExtract->click();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(repaints, 1);
+        QCOMPARE(m_host.calls, QStringList{"RePaint"});
         QCOMPARE(documentCentre(), rgb(255, 0, 0));
     }
 
@@ -551,9 +550,8 @@ private slots:
     void extractFromAVanishedFile()
     {
         const QString path = writeLibrary("gone.dll", {rgb(1, 2, 3)});
-        frmExtract dlg;
-        int repaints = 0;
-        showOverAMarkedPicture(dlg, repaints);
+        frmExtract dlg(m_host);
+        showOverAMarkedPicture(dlg);
         open(dlg, path);
         QVERIFY(QFile::remove(path));
         ModalScript script;
@@ -563,7 +561,7 @@ private slots:
         dlg.cmdExtract->click();
         QVERIFY(script.done());
         QCOMPARE(icon, QMessageBox::Critical);
-        QCOMPARE(repaints, 0);
+        QCOMPARE(m_host.calls, QStringList());
         QCOMPARE(documentCentre(), platform::Colour(0x123456));
         QVERIFY(core::state().Document.Modified);
     }
@@ -571,21 +569,19 @@ private slots:
     void cancelLeavesThePicture()
     {
         core::state().Document.Modified = true;
-        frmExtract dlg;
-        int repaints = 0;
-        dlg.rePaint = [&] { ++repaints; };
+        frmExtract dlg(m_host);
         dlg.show();
         open(dlg, kFixtures + "/red.ico");
         dlg.cmdCancel->click();
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
-        QCOMPARE(repaints, 0);
+        QCOMPARE(m_host.calls, QStringList());
         QCOMPARE(documentCentre(), platform::kWhite);
         QVERIFY(core::state().Document.Modified);
     }
 
     void designTexts()
     {
-        frmExtract dlg;
+        frmExtract dlg(m_host);
         dlg.Form_Load();
         QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Velqor Glyphsmith 2.4 - extraire icons depuis un fichiers"));
         // The design size, at the scale the texts need.
@@ -603,12 +599,11 @@ private slots:
 
 private:
     // Shows the dialog over a picture it must leave alone unless it extracts:
-    // a flat 0x123456, modified. `repaints` counts the main window's repaints.
-    void showOverAMarkedPicture(frmExtract &dlg, int &repaints)
+    // a flat 0x123456, modified. The host logs the repaints.
+    void showOverAMarkedPicture(frmExtract &dlg)
     {
         platform::gdi::fillRect(core::state().Document.hDC, {0, 0, 32, 32}, platform::gdi::Brush::solid(0x123456));
         core::state().Document.Modified = true;
-        dlg.rePaint = [&repaints] { ++repaints; };
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     }
@@ -631,6 +626,7 @@ private:
     QString fifo() const { return m_home.filePath("fifo"); }
 
     QTemporaryDir m_home;
+    testsupport::FakeEditorHost m_host;
 };
 
 QTEST_MAIN(FrmExtractTest)

@@ -9,6 +9,7 @@
 #include "core/editor_state.h"
 #include "platform/ini/settings_store.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/support/fake_editor_host.h"
 #include "tests/support/fifo_watchdog.h"
 
 #include <QBuffer>
@@ -220,7 +221,7 @@ private slots:
         core::resetState();
         core::newDocument(core::state());
         fillDocument(kColours.at('K'));
-        m_repaints = 0;
+        m_host = {};
     }
 
     // Every accepted kind, cropped: the document shows the rectangle
@@ -258,8 +259,7 @@ private slots:
         QFETCH(int, tolerance);
         QFETCH(QStringList, expected);
 
-        frmImport dlg;
-        dlg.rePaint = [this] { ++m_repaints; };
+        frmImport dlg(m_host);
         dlg.Form_Load();
         choose(dlg, file);
         QVERIFY(dlg.hasPicture());
@@ -268,7 +268,7 @@ private slots:
         dlg.cmdImport_Click();
 
         QCOMPARE(documentBlocks(std::abs(tolerance), tolerance < 0), expected);
-        QCOMPARE(m_repaints, 1);
+        QCOMPARE(m_host.calls, QStringList{"PictureChanged"});
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         // The surface is left stretching with averages; the picture is
         // marked modified, though no undo copy is taken.
@@ -332,7 +332,7 @@ private slots:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         script.fileDialog(path(file), &title, nullptr, &filters);
         script.messageBox(QMessageBox::Ok, &text, &icon, &boxTitle);
-        frmImport::Show(nullptr);
+        frmImport::Show(m_host, nullptr);
 
         QVERIFY(script.done());
         QCOMPARE(title, QString("Import Picture"));
@@ -376,7 +376,7 @@ private slots:
                 return true;
             });
         }
-        frmImport::Show(nullptr);
+        frmImport::Show(m_host, nullptr);
 
         QVERIFY(script.done());
         if (file.isEmpty()) {
@@ -405,7 +405,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(bool, message);
-        frmImport dlg;
+        frmImport dlg(m_host);
         dlg.Form_Load();
         choose(dlg, "quarters.bmp");
         dlg.txtLeft->setText("32");
@@ -428,8 +428,7 @@ private slots:
     // says so and leaves the document and the dialog as they were.
     void emptyRectangleIsNotImported()
     {
-        frmImport dlg;
-        dlg.rePaint = [this] { ++m_repaints; };
+        frmImport dlg(m_host);
         dlg.Form_Load();
         choose(dlg, "quarters.bmp");
         dlg.picFull_MouseDown(1, 0, 20, 10);
@@ -444,7 +443,7 @@ private slots:
         QVERIFY(script.done());
         QVERIFY2(text.startsWith(kEmptyRect), qPrintable(text));
         QCOMPARE(icon, QMessageBox::Warning);
-        QCOMPARE(m_repaints, 0);
+        QCOMPARE(m_host.calls, QStringList());
         QVERIFY(documentIsAll(kColours.at('K')));
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
     }
@@ -466,7 +465,7 @@ private slots:
         QFETCH(QPoint, press);
         QFETCH(QPoint, release);
         QFETCH(QStringList, boxes);
-        frmImport dlg;
+        frmImport dlg(m_host);
         dlg.Form_Load();
         choose(dlg, "quarters.bmp");
         const Surface before = copyOf(dlg.picFull->surface());
@@ -486,7 +485,7 @@ private slots:
     // Moves with another button than the left one alone leave the band.
     void moveWithoutLeftButtonKeepsTheBand()
     {
-        frmImport dlg;
+        frmImport dlg(m_host);
         dlg.Form_Load();
         choose(dlg, "quarters.bmp");
         dlg.picFull_MouseDown(2, 0, 5, 5);
@@ -513,7 +512,7 @@ private slots:
         QFETCH(int, extraWidth);
         QFETCH(int, horizontalMax);
         QFETCH(bool, verticalEnabled);
-        frmImport dlg;
+        frmImport dlg(m_host);
         dlg.Form_Load();
         QString file = "quarters.bmp";
         if (extraWidth >= 0) {
@@ -556,7 +555,7 @@ private slots:
         QFETCH(QPoint, importAt);
         QFETCH(int, columnLeft);
         QFETCH(QRect, vertical);
-        frmImport dlg;
+        frmImport dlg(m_host);
         dlg.Form_Load();
         dlg.resize(373, 375);
         dlg.Form_Resize();
@@ -576,7 +575,7 @@ private slots:
     // left, stretched to 32 x 32.
     void firstPreviewIsTheDesignStrip()
     {
-        frmImport dlg;
+        frmImport dlg(m_host);
         dlg.Form_Load();
         choose(dlg, "quarters.bmp");
         QCOMPARE(corners(dlg), (QStringList{"0", "0", "32", "3"}));
@@ -593,7 +592,7 @@ private slots:
     // beyond 32 bits.
     void boxesTakeDigitsOnly()
     {
-        frmImport dlg;
+        frmImport dlg(m_host);
         dlg.Form_Load();
         dlg.show();
         dlg.txtWidth->clear();
@@ -648,7 +647,7 @@ private:
     static Surface pictureOnly(frmImport &dlg) { return copyOf(dlg.picture()); }
 
     QTemporaryDir m_home;
-    int m_repaints = 0;
+    testsupport::FakeEditorHost m_host;
 };
 
 QTEST_MAIN(FrmImportTest)

@@ -7,6 +7,7 @@
 #include "core/editor_state.h"
 #include "platform/ini/settings_store.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/support/fake_editor_host.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -86,13 +87,14 @@ private slots:
         destroyDialog();
         core::resetState();
         core::newDocument(core::state());
+        m_host = {};
     }
     void cleanup() { destroyDialog(); }
 
     void firstSaveShowsDefaults()
     {
         core::state().SaveOption = 0;
-        frmSave &dlg = frmSave::instance(nullptr);
+        frmSave &dlg = frmSave::instance(m_host, nullptr);
         QCOMPARE(core::state().SaveOption, std::uint8_t(2));
         dlg.prepare(SaveKind::Icon);
         QCOMPARE(dlg.cmbSaveAs->currentText(), QString("16 colors (4bit)"));
@@ -105,6 +107,20 @@ private slots:
         QCOMPARE(dlg.windowTitle(), QString("Save Icon"));
         // The texts went into the reference language file.
         QVERIFY(QFileInfo::exists(lang::MODTrans::ReferenceFile()));
+    }
+
+    // The preview takes the editor's actual-size preview size from the host,
+    // whatever the owner holds: a widget named like the editor's preview
+    // box does not count.
+    void previewTakesTheHostsPreviewSize()
+    {
+        QWidget owner;
+        auto *lookalike = new QWidget(&owner);
+        lookalike->setObjectName("picSmallIcon");
+        lookalike->resize(50, 50);
+        m_host.preview = QSize(40, 38);
+        frmSave &dlg = frmSave::instance(m_host, &owner);
+        QCOMPARE(dlg.picPrev->size(), QSize(40, 38));
     }
 
     void paletteListEnabledOnlyAt8BitsForIconsAndCursors_data()
@@ -125,7 +141,7 @@ private slots:
         QFETCH(SaveKind, kind);
         QFETCH(int, depthIndex);
         QFETCH(bool, enabled);
-        frmSave &dlg = frmSave::instance(nullptr);
+        frmSave &dlg = frmSave::instance(m_host, nullptr);
         dlg.prepare(kind);
         dlg.cmbSaveAs->setCurrentIndex(depthIndex);
         QCOMPARE(dlg.cmbOptimize->isEnabled(), enabled);
@@ -135,7 +151,7 @@ private slots:
 
     void paletteListStateWorkedOutAtEveryShow()
     {
-        frmSave &dlg = frmSave::instance(nullptr);
+        frmSave &dlg = frmSave::instance(m_host, nullptr);
         dlg.prepare(SaveKind::Icon);
         dlg.cmbSaveAs->setCurrentIndex(2);
         QVERIFY(dlg.cmbOptimize->isEnabled());
@@ -148,7 +164,7 @@ private slots:
     void okWritesTheMethodTheListShows()
     {
         auto &s = core::state();
-        frmSave &dlg = frmSave::instance(nullptr);
+        frmSave &dlg = frmSave::instance(m_host, nullptr);
         ModalScript script;
         // First save: the list shows "Extreme!" though the command reset the
         // shared value.
@@ -207,7 +223,7 @@ private slots:
         }
         auto &s = core::state();
         s.HotSpotX = s.HotSpotY = -7;
-        frmSave &dlg = frmSave::instance(nullptr);
+        frmSave &dlg = frmSave::instance(m_host, nullptr);
         dlg.prepare(SaveKind::Cursor);
         dlg.show();
         dlg.txtHotX->setText(x);
@@ -235,7 +251,7 @@ private slots:
     {
         auto &s = core::state();
         s.HotSpotX = 3;
-        frmSave &dlg = frmSave::instance(nullptr);
+        frmSave &dlg = frmSave::instance(m_host, nullptr);
         dlg.prepare(SaveKind::Icon);
         dlg.show();
         dlg.txtHotX->setText("99");
@@ -246,7 +262,7 @@ private slots:
 
     void cancelHidesAndKeepsTheChoices()
     {
-        frmSave &dlg = frmSave::instance(nullptr);
+        frmSave &dlg = frmSave::instance(m_host, nullptr);
         ModalScript script;
         script.saveOptions(3, -1, false);
         core::state().SaveOption = 0;
@@ -259,7 +275,7 @@ private slots:
 
     void closeBoxCancelsAndForgetsTheChoices()
     {
-        frmSave *dlg = &frmSave::instance(nullptr);
+        frmSave *dlg = &frmSave::instance(m_host, nullptr);
         dlg->cmbSaveAs->setCurrentIndex(3);
         dlg->txtHotX->setText("12");
         ModalScript script;
@@ -276,7 +292,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(frmSave::loaded() == nullptr);
 
-        dlg = &frmSave::instance(nullptr);
+        dlg = &frmSave::instance(m_host, nullptr);
         QCOMPARE(dlg->cmbSaveAs->currentText(), QString("16 colors (4bit)"));
         QCOMPARE(dlg->txtHotX->text(), QString("0"));
     }
@@ -286,7 +302,7 @@ private slots:
         auto &s = core::state();
         platform::gdi::setPixel(s.Document.hDC, 0, 0, platform::rgb(200, 30, 30));
         platform::gdi::setPixel(s.Document.hDC, 1, 0, platform::rgb(254, 255, 255));
-        frmSave &dlg = frmSave::instance(nullptr);
+        frmSave &dlg = frmSave::instance(m_host, nullptr);
         dlg.prepare(SaveKind::Cursor);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -313,6 +329,7 @@ private slots:
 
 private:
     QTemporaryDir m_home;
+    testsupport::FakeEditorHost m_host;
 };
 
 QTEST_MAIN(FrmSaveTest)

@@ -5,6 +5,7 @@
 #include "core/editor_state.h"
 #include "effects/frm_duotone.h"
 #include "platform/ini/settings_store.h"
+#include "tests/support/fake_editor_host.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -66,13 +67,6 @@ void select(bool has, QRect area)
     s.SelY2 = area.top() + area.height();
 }
 
-struct Calls {
-    int backups = 0;
-    int masksDropped = 0;
-    int repaints = 0;
-    Colour atBackup = 0;
-};
-
 } // namespace
 
 class FrmDuoToneTest : public QObject {
@@ -92,21 +86,12 @@ private slots:
         core::resetState();
         core::newDocument(core::state());
         paintTestPicture();
-        m_calls = {};
+        m_host = {};
     }
 
     std::unique_ptr<frmDuoTone> openDialog()
     {
-        auto dlg = std::make_unique<frmDuoTone>();
-        dlg->host.CreateBackup = [this] {
-            ++m_calls.backups;
-            m_calls.atBackup = getPixel(core::state().Document.hDC, 0, 0);
-        };
-        dlg->host.DestroyMask = [this] {
-            ++m_calls.masksDropped;
-            core::state().HasSel = false;
-        };
-        dlg->host.RePaint = [this] { ++m_calls.repaints; };
+        auto dlg = std::make_unique<frmDuoTone>(m_host);
         dlg->Form_Load();
         return dlg;
     }
@@ -147,7 +132,7 @@ private slots:
                 QCOMPARE(getPixel(doc, x, y), tileAt(x, y).before);
             }
         QCOMPARE(getPixel(dlg->picSample->surface(), 0, 0), expected(0, 0, area));
-        QCOMPARE(m_calls.backups, 0);
+        QCOMPARE(m_host.count("CreateBackup"), 0);
     }
 
     void allWhiteStaysWhite()
@@ -167,7 +152,7 @@ private slots:
         QCOMPARE(dlg->picDuoColor->backColor(), Colour(0x0000FF));
         QCOMPARE(getPixel(dlg->preview(), 0, 0), expected(0, 0, QRect(0, 0, 32, 32)));
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(m_calls.backups + m_calls.repaints, 0);
+        QCOMPARE(m_host.calls, QStringList());
     }
 
     void okWritesThePreview_data()
@@ -188,10 +173,8 @@ private slots:
         auto dlg = openDialog();
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
-        QCOMPARE(m_calls.backups, 1);
-        QCOMPARE(m_calls.atBackup, tileAt(0, 0).before);
-        QCOMPARE(m_calls.masksDropped, 1);
-        QCOMPARE(m_calls.repaints, 1);
+        QCOMPARE(m_host.calls, (QStringList{"CreateBackup", "DestroyMask", "PictureChanged"}));
+        QCOMPARE(getPixel(m_host.atBackup, 0, 0), tileAt(0, 0).before);
         QVERIFY(!s.HasSel);
         QVERIFY(s.Document.Modified);
         for (int y = 0; y < 32; ++y)
@@ -206,7 +189,7 @@ private slots:
         auto dlg = openDialog();
         QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
-        QCOMPARE(m_calls.backups + m_calls.masksDropped + m_calls.repaints, 0);
+        QCOMPARE(m_host.calls, QStringList());
         QVERIFY(s.HasSel);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
@@ -216,7 +199,7 @@ private slots:
 private:
     QTemporaryDir m_program;
     QTemporaryDir m_config;
-    Calls m_calls;
+    testsupport::FakeEditorHost m_host;
 };
 
 int main(int argc, char **argv)

@@ -6,6 +6,7 @@
 #include "core/editor_state.h"
 #include "effects/frm_earthquake.h"
 #include "platform/ini/settings_store.h"
+#include "tests/support/fake_editor_host.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -55,14 +56,6 @@ Colour expectedShear(int x, int y, QRect area, int shift, bool wrap)
     return cellColour(area.left() + from, y);
 }
 
-struct Calls {
-    int backups = 0;
-    int masksDropped = 0;
-    int repaints = 0;
-    // The picture when the undo copy was asked for.
-    Colour atBackup = 0;
-};
-
 } // namespace
 
 class FrmEarthQuakeTest : public QObject {
@@ -82,22 +75,13 @@ private slots:
         core::resetState();
         core::newDocument(core::state());
         paintTestPicture();
-        m_calls = {};
+        m_host = {};
+        m_host.preview = QSize(40, 38);
     }
 
     std::unique_ptr<frmEarthQuake> openDialog()
     {
-        auto dlg = std::make_unique<frmEarthQuake>();
-        dlg->host.CreateBackup = [this] {
-            ++m_calls.backups;
-            m_calls.atBackup = getPixel(core::state().Document.hDC, 0, 0);
-        };
-        dlg->host.DestroyMask = [this] {
-            ++m_calls.masksDropped;
-            core::state().HasSel = false;
-        };
-        dlg->host.RePaint = [this] { ++m_calls.repaints; };
-        dlg->host.previewBoxSize = QSize(40, 38);
+        auto dlg = std::make_unique<frmEarthQuake>(m_host);
         dlg->Form_Load();
         return dlg;
     }
@@ -173,7 +157,7 @@ private slots:
                 QCOMPARE(getPixel(dlg->preview(), x, y), expectedShear(x, y, area, shift, wrap));
                 QCOMPARE(getPixel(s.Document.hDC, x, y), cellColour(x, y));
             }
-        QCOMPARE(m_calls.backups, 0);
+        QCOMPARE(m_host.count("CreateBackup"), 0);
     }
 
     // Row 0 and row 1 as the shear is described for a whole picture.
@@ -249,10 +233,8 @@ private slots:
         dlg->txtIntense->setText("1");
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
-        QCOMPARE(m_calls.backups, 1);
-        QCOMPARE(m_calls.atBackup, cellColour(0, 0));
-        QCOMPARE(m_calls.masksDropped, 1);
-        QCOMPARE(m_calls.repaints, 1);
+        QCOMPARE(m_host.calls, (QStringList{"CreateBackup", "DestroyMask", "PictureChanged"}));
+        QCOMPARE(getPixel(m_host.atBackup, 0, 0), cellColour(0, 0));
         QVERIFY(!s.HasSel);
         QVERIFY(s.Document.Modified);
         for (int y = 0; y < 32; ++y)
@@ -272,7 +254,7 @@ private slots:
         dlg->chkEnds->click();
         QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
-        QCOMPARE(m_calls.backups + m_calls.masksDropped + m_calls.repaints, 0);
+        QCOMPARE(m_host.calls, QStringList());
         QVERIFY(s.HasSel);
         QCOMPARE(s.SelX2, 9);
         for (int y = 0; y < 32; ++y)
@@ -283,7 +265,7 @@ private slots:
 private:
     QTemporaryDir m_program;
     QTemporaryDir m_config;
-    Calls m_calls;
+    testsupport::FakeEditorHost m_host;
 };
 
 int main(int argc, char **argv)

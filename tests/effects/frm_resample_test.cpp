@@ -7,6 +7,7 @@
 #include "editor/frm_main.h"
 #include "effects/frm_resample.h"
 #include "platform/ini/settings_store.h"
+#include "tests/support/fake_editor_host.h"
 
 #include "../dialogs/modal_helpers.h"
 
@@ -165,7 +166,7 @@ private slots:
         core::resetState();
         core::newDocument(core::state());
         paint(core::state().Document.hDC, Fixture::Ramp);
-        m_calls.clear();
+        m_host = {};
     }
 
     void startsFromDesignOrSelection_data()
@@ -180,7 +181,7 @@ private slots:
         QFETCH(bool, hasSel);
         QFETCH(QStringList, boxes);
         setSelection(hasSel, kSel);
-        frmResample dlg;
+        frmResample dlg(m_host);
         // The design texts, before the language file has its say.
         QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Changer la taille de l'icone"));
         QCOMPARE(dlg.Label1->text(), QString::fromUtf8("Originale :"));
@@ -193,7 +194,7 @@ private slots:
         QCOMPARE(dlg.cmdCancel->text(), QString("&Annuler"));
         QCOMPARE(dlg.size(), QSize(259, 188));
 
-        dlg.host.previewBoxSize = QSize(40, 38);
+        m_host.preview = QSize(40, 38);
         dlg.Form_Load();
         QCOMPARE(boxTexts(dlg), boxes);
         QCOMPARE(dlg.picOrg->size(), QSize(40, 38));
@@ -223,8 +224,7 @@ private slots:
         const Surface pic = copyOf(doc);
         setSelection(c.hasSel, c.sel);
 
-        frmResample dlg;
-        hook(dlg);
+        frmResample dlg(m_host);
         dlg.Form_Load();
         dlg.txtOffX->setText(QString::fromUtf8(c.x));
         dlg.txtOffY->setText(QString::fromUtf8(c.y));
@@ -245,28 +245,15 @@ private slots:
     {
         setSelection(true, kSel);
         const Surface before = copyOf(core::state().Document.hDC);
-        Surface backedUp, repainted;
-        frmResample dlg;
-        dlg.host.CreateBackup = [&] {
-            m_calls << "CreateBackup";
-            backedUp = copyOf(core::state().Document.hDC);
-        };
-        dlg.host.DestroyMask = [&] {
-            m_calls << "DestroyMask";
-            core::state().HasSel = false;
-        };
-        dlg.host.RePaint = [&] {
-            m_calls << (core::state().HasSel ? "RePaint with selection" : "RePaint");
-            repainted = copyOf(core::state().Document.hDC);
-        };
+        frmResample dlg(m_host);
         dlg.Form_Load();
         dlg.txtOffX->setText("20");
         const Surface preview = copyOf(dlg.preview());
-        QCOMPARE(m_calls, QStringList());
+        QCOMPARE(m_host.calls, QStringList());
         dlg.cmdOK_Click();
-        QCOMPARE(m_calls, (QStringList{"CreateBackup", "DestroyMask", "RePaint"}));
-        QCOMPARE(firstDifference(backedUp, before), QString());
-        QCOMPARE(firstDifference(repainted, preview), QString());
+        QCOMPARE(m_host.calls, (QStringList{"CreateBackup", "DestroyMask", "PictureChanged"}));
+        QCOMPARE(firstDifference(m_host.atBackup, before), QString());
+        QCOMPARE(firstDifference(core::state().Document.hDC, preview), QString());
     }
 
     void cancelChangesNothing_data()
@@ -281,8 +268,7 @@ private slots:
         QFETCH(int, how);
         setSelection(true, kSel);
         const Surface before = copyOf(core::state().Document.hDC);
-        frmResample dlg;
-        hook(dlg);
+        frmResample dlg(m_host);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.txtOffX->setText("0");
@@ -296,7 +282,7 @@ private slots:
             QTest::keyClick(&dlg, Qt::Key_Escape);
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
-        QCOMPARE(m_calls, QStringList());
+        QCOMPARE(m_host.calls, QStringList());
         QCOMPARE(firstDifference(core::state().Document.hDC, before), QString());
         const auto &s = core::state();
         QVERIFY(s.HasSel);
@@ -342,7 +328,7 @@ private slots:
                 }, Qt::QueuedConnection);
                 return true;
             });
-            frmResample::Show(&main);
+            main.mnuEffects[0]->trigger();
             QVERIFY(script.done());
             QCOMPARE(sampleSize, main.picSmallIcon->size());
             if (showing == 0) {
@@ -391,18 +377,8 @@ private:
     {
         return {dlg.txtOffX->text(), dlg.txtOffY->text(), dlg.txtNewWidth->text(), dlg.txtNewHeight->text()};
     }
-    void hook(frmResample &dlg)
-    {
-        dlg.host.CreateBackup = [this] { m_calls << "CreateBackup"; };
-        dlg.host.DestroyMask = [this] {
-            m_calls << "DestroyMask";
-            core::state().HasSel = false;
-        };
-        dlg.host.RePaint = [this] { m_calls << "RePaint"; };
-    }
-
     QTemporaryDir m_home;
-    QStringList m_calls;
+    testsupport::FakeEditorHost m_host;
 };
 
 int main(int argc, char **argv)

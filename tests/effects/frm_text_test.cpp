@@ -3,6 +3,7 @@
 
 #include "core/editor_state.h"
 #include "effects/frm_text.h"
+#include "tests/support/fake_editor_host.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,17 +59,16 @@ private slots:
         core::resetState();
         core::newDocument(core::state());
         paintBackground(core::state().Document.hDC);
-        m_repaints = 0;
+        m_host = {};
     }
 
     // The dialog as the text tool leaves it, on DejaVu Sans.
     std::unique_ptr<frmText> openDialog(int offX, int offY, Colour colour)
     {
-        auto dlg = std::make_unique<frmText>();
+        auto dlg = std::make_unique<frmText>(m_host);
         dlg->OffX = offX;
         dlg->OffY = offY;
         dlg->NewForeColor = colour;
-        dlg->rePaint = [this] { ++m_repaints; };
         dlg->Form_Load();
         const int dejavu = dlg->cmbFonts->findText("DejaVu Sans", Qt::MatchExactly);
         if (dejavu >= 0)
@@ -102,7 +102,7 @@ private slots:
     {
         QFETCH(QStringList, families);
         QFETCH(int, selected);
-        frmText dlg;
+        frmText dlg(m_host);
         dlg.Form_Load();
         dlg.loadFonts(families);
         QCOMPARE(dlg.cmbFonts->currentIndex(), selected);
@@ -212,7 +212,7 @@ private slots:
             }
         }
         QCOMPARE(changed > 0, drawsSomething);
-        QCOMPARE(m_repaints, 1);
+        QCOMPARE(m_host.calls, QStringList{"PictureChanged"});
         QVERIFY(samePixels(dlg->result(), after));
 
         // A second apply prints the same text on top: nothing more changes.
@@ -258,7 +258,7 @@ private slots:
     }
 
 private:
-    int m_repaints = 0;
+    testsupport::FakeEditorHost m_host;
 };
 
 int main(int argc, char **argv)

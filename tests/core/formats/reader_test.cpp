@@ -133,10 +133,9 @@ TEST(IconReader, TwentyFourBitsWithOrWithoutTheOneEntryTable)
 
         core::resetState();
         core::newDocument(core::state());
-        QString caption;
-        const OpenResult r = OpenIconFile(path, {[&](const QString &c) { caption = c; }, {}, {}});
+        const OpenResult r = OpenIconFile(path);
         ASSERT_EQ(r.status, OpenResult::Status::Opened) << name;
-        EXPECT_TRUE(caption.startsWith(path));
+        EXPECT_EQ(core::state().Document.FileName, path);
         expectPicture(core::state().Document.hDC, pic);
     }
     const Bytes now = encodeIcon(pic, 24, 0);
@@ -323,8 +322,7 @@ TEST_P(MalformedFiles, DecodeFailsAndTheDocumentStays)
     doc.FileName = "old.ico";
     doc.Modified = true;
     bool touched = false;
-    ReaderHooks hooks{[&](const QString &) { touched = true; }, [&](const QString &) { touched = true; },
-                      [&] { touched = true; }};
+    ReaderHooks hooks{[&](const QString &) { touched = true; }, [&] { touched = true; }};
     const OpenResult r = OpenIconFile(path, hooks);
     EXPECT_EQ(r.status, OpenResult::Status::Failed);
     EXPECT_TRUE(r.message.contains(path));
@@ -348,17 +346,15 @@ TEST(OpenIconFile, ReplacesTheDocumentAndCallsTheWindow)
     core::newDocument(core::state());
     core::state().Document.Modified = true;
     core::state().Document.hDC.stretchMode = platform::gdi::StretchMode::Halftone;
-    QString caption, recent;
+    QString recent;
     int repaints = 0;
-    const OpenResult r = OpenIconFile(path, {[&](const QString &c) { caption = c; },
-                                             [&](const QString &f) { recent = f; }, [&] { ++repaints; }});
+    const OpenResult r = OpenIconFile(path, {[&](const QString &f) { recent = f; }, [&] { ++repaints; }});
     EXPECT_EQ(r.status, OpenResult::Status::Opened);
     const auto &doc = core::state().Document;
     EXPECT_EQ(doc.FileName, path);
     EXPECT_FALSE(doc.Modified);
     EXPECT_EQ(doc.hDC.stretchMode, platform::gdi::StretchMode::BlackOnWhite); // a new surface
     expectPicture(doc.hDC, pic);
-    EXPECT_EQ(caption, path + " - Velqor Glyphsmith");
     EXPECT_EQ(recent, path);
     EXPECT_EQ(repaints, 1);
 }
@@ -374,11 +370,9 @@ TEST(OpenIconFile, ADrawnIconOpensButIsNotRemembered)
         f.write(reinterpret_cast<const char *>(file.data()), qint64(file.size()));
     }
     core::resetState();
-    QString caption, recent;
-    const OpenResult r = OpenIconFile(path, {[&](const QString &c) { caption = c; },
-                                             [&](const QString &f) { recent = f; }, {}});
+    QString recent;
+    const OpenResult r = OpenIconFile(path, {[&](const QString &f) { recent = f; }, {}});
     EXPECT_EQ(r.status, OpenResult::Status::Opened);
-    EXPECT_EQ(caption, path + " - Velqor Glyphsmith");
     EXPECT_TRUE(recent.isEmpty());
     EXPECT_EQ(getPixel(core::state().Document.hDC, 2, 0), kRed);
 }

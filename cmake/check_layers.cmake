@@ -1,0 +1,21 @@
+# Fails when a file under one of FOLDERS (relative to ROOT) includes a
+# header from editor/, however the path is spelled ("editor/...",
+# "../editor/...", <editor/...>). Touches STAMP when none does.
+set(pattern "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*/)?editor/")
+set(found)
+foreach(folder ${FOLDERS})
+  file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "${pattern}")
+    foreach(line ${lines})
+      file(RELATIVE_PATH name ${ROOT} ${file})
+      string(STRIP "${line}" line)
+      list(APPEND found "${name}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "Only the editor and the program's start may include from editor/:\n  ${text}")
+endif()
+file(TOUCH ${STAMP})
