@@ -8,7 +8,9 @@
 // (after its language step) it calls fitToTexts(), the one layout rule that
 // gives a text that does not fit its control room: the window's design
 // geometry is scaled as a whole, across and down separately, by the
-// smallest factor (never below 1) at which every text fits.
+// smallest factor (never below 1) at which every text fits; and every
+// control showing a text lies inside its window, which grows to hold the
+// ones its design places past its edge.
 
 #include "platform/controls/button_plus.h"
 
@@ -64,7 +66,11 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // Pictures keep their pixels: a picture box without texts in it, a label
 // showing a pixmap (unless the pixmap stretches to the label) and a button
 // showing only an icon keep their size, in the middle of their scaled
-// place. The design geometry is the one the unit has at its first fit, so a
+// place. For a window, every control showing a text lies inside its client
+// area: the window grows to hold the scaled design, and after each resize
+// (once the window's own layout has run) a text its layout put past the
+// right or bottom edge is moved back in.
+// The design geometry is the one the unit has at its first fit, so a
 // later fit (after a change of language) starts again from it; a fit that
 // finds the scale unchanged leaves the unit as its own layout made it.
 DesignScale fitToTexts(QWidget *unit);

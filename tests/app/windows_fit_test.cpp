@@ -1,7 +1,8 @@
 // Every window of the program, opened in turn in each language: every text
 // of its labels, buttons, check boxes, option buttons, frame titles and
-// closed lists fits its control, and the 32 x 32 previews show the picture
-// and nothing else inside their border.
+// closed lists fits its control, every such control lies inside its
+// window, and the 32 x 32 previews show the picture and nothing else inside
+// their border.
 
 #include "../dialogs/modal_helpers.h"
 #include "app/frm_splash.h"
@@ -18,6 +19,7 @@
 #include "effects/frm_resample.h"
 #include "effects/frm_text.h"
 #include "platform/controls/picture_box.h"
+#include "platform/controls/placed.h"
 #include "platform/gdi/surface.h"
 #include "platform/ini/settings_store.h"
 #include "platform/lang/modtrans.h"
@@ -163,6 +165,43 @@ QStringList cutTexts(QWidget *window)
     return cut;
 }
 
+// The controls showing a text that reach past the window's client area,
+// where the window cuts them whatever room they have inside.
+QStringList textsOutside(QWidget *window)
+{
+    QStringList outside;
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (w->window() != window || !w->isVisibleTo(window))
+            continue;
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            text = label->pixmap().isNull() ? label->text() : QString();
+        else if (auto *box = qobject_cast<QGroupBox *>(w))
+            text = box->title();
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            text = combo->currentText();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            auto *tool = qobject_cast<QToolButton *>(w);
+            if (!tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
+                text = button->text();
+        }
+        if (text.isEmpty())
+            continue;
+        const QRect placed(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!window->rect().contains(placed))
+            outside << QString("%1 \"%2\": at %3,%4 %5 x %6 in a window of %7 x %8")
+                           .arg(w->objectName(), withoutAmpersands(text))
+                           .arg(placed.x())
+                           .arg(placed.y())
+                           .arg(placed.width())
+                           .arg(placed.height())
+                           .arg(window->width())
+                           .arg(window->height());
+    }
+    return outside;
+}
+
 // A flat picture of one colour, the way the previews are checked.
 constexpr platform::Colour kRed = platform::rgb(255, 0, 0);
 
@@ -199,6 +238,32 @@ QString previewProblem(QWidget *preview)
                 return QString("%1: a hole in the picture at %2,%3").arg(preview->objectName()).arg(x).arg(y);
     return {};
 }
+
+// A small window with one label, laid out by its own resize handler when
+// `anchored`: the label then stands a fixed distance from the right edge,
+// whatever its width, as the import dialog places its preview's title.
+class OneLabelWindow : public QWidget {
+public:
+    OneLabelWindow(const QSize &design, const QRect &label, int anchored)
+        : m_anchored(anchored)
+    {
+        setFont(controls::designFont());
+        resize(design);
+        m_label = controls::plainLabel(this, "Label1", "Transparent:", label);
+    }
+    QLabel *label() const { return m_label; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (m_anchored > 0)
+            m_label->move(width() - m_anchored, m_label->y());
+    }
+
+private:
+    QLabel *m_label = nullptr;
+    int m_anchored = 0;
+};
 
 } // namespace
 
@@ -257,10 +322,48 @@ private slots:
         QWidget *shown = open(window, owned);
         QVERIFY(shown);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        const QStringList cut = cutTexts(shown);
+        const QStringList cut = cutTexts(shown) + textsOutside(shown);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
         if (shown != m_main.get())
             shown->hide();
+    }
+
+    // The fit rule keeps every text inside its window: a window grows to
+    // hold a label its design places past its edge, and a label that the
+    // window's own layout puts past the edge is moved back in, at the fit
+    // and at every later resize.
+    void textPlacedPastTheEdgeComesInside_data()
+    {
+        QTest::addColumn<QSize>("design");
+        QTest::addColumn<QRect>("label");
+        QTest::addColumn<int>("anchored");
+        QTest::addColumn<QSize>("grownAtLeast");
+        QTest::newRow("design past the right edge") << QSize(120, 60) << QRect(100, 8, 90, 17) << 0 << QSize(190, 60);
+        QTest::newRow("design past the bottom edge") << QSize(120, 60) << QRect(8, 50, 90, 17) << 0 << QSize(120, 67);
+        QTest::newRow("layout past the right edge") << QSize(160, 60) << QRect(80, 8, 90, 17) << 60 << QSize(160, 60);
+    }
+    void textPlacedPastTheEdgeComesInside()
+    {
+        QFETCH(QSize, design);
+        QFETCH(QRect, label);
+        QFETCH(int, anchored);
+        QFETCH(QSize, grownAtLeast);
+        OneLabelWindow window(design, label, anchored);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        controls::fitToTexts(&window);
+        QTRY_VERIFY(window.rect().contains(window.label()->geometry()));
+        QVERIFY(window.width() >= grownAtLeast.width());
+        QVERIFY(window.height() >= grownAtLeast.height());
+        const QStringList cut = cutTexts(&window) + textsOutside(&window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
+
+        // The user makes the window wider, then narrower again.
+        for (const int grow : {40, -40}) {
+            window.resize(window.width() + grow, window.height());
+            QTRY_COMPARE(window.label()->geometry().right() <= window.width() - 1, true);
+            QVERIFY(window.label()->x() >= 0);
+        }
     }
 
     // A language chosen in the menu gives the main window's panels the room
