@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -75,7 +76,7 @@ std::optional<TextRoom> textRoom(QWidget *w)
         if (label->wordWrap()) {
             // Across, the longest word has to fit; down, the wrapped lines.
             r.wraps = true;
-            r.wrappedText = label->text();
+            r.wrappedText = qobject_cast<NoteLabel *>(label) ? NoteLabel::shownText(label->text()) : label->text();
             int widestWord = 0;
             static const QRegularExpression blanks(QStringLiteral("\\s+"));
             for (const QString &word : label->text().split(blanks, Qt::SkipEmptyParts))
@@ -267,6 +268,22 @@ private:
 };
 
 } // namespace
+
+QString NoteLabel::shownText(const QString &text)
+{
+    static const QRegularExpression lineFill(QStringLiteral(" {3,}"));
+    return text.split(lineFill, Qt::SkipEmptyParts).join(u'\n');
+}
+
+void NoteLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    const int m = margin();
+    const QRect room = contentsRect().marginsRemoved(QMargins(m, m, m, m));
+    const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextWordWrap;
+    style()->drawItemText(&painter, room, flags, palette(), isEnabled(), shownText(text()), foregroundRole());
+}
 
 QFont designFont()
 {

@@ -37,6 +37,29 @@ inline QLabel *plainLabel(QWidget *parent, const char *name, const QString &text
     return label;
 }
 
+// A wrapped label whose text uses a long run of blanks to go on at the
+// start of the next line, as its design font wrapped it: it shows each run
+// of three or more blanks as a line break, whatever the font, while its
+// text stays as written (the language files hold it so).
+class NoteLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    static QString shownText(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+inline NoteLabel *noteLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
+{
+    auto *label = placed(new NoteLabel(text, parent), name, geometry);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
 inline ButtonPlus *designButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
 {
     auto *button = placed(new ButtonPlus(parent), name, geometry);

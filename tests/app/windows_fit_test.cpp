@@ -5,6 +5,7 @@
 // their border.
 
 #include "../dialogs/modal_helpers.h"
+#include "../support/list_click.h"
 #include "app/frm_splash.h"
 #include "core/editor_state.h"
 #include "dialogs/frm_about.h"
@@ -86,7 +87,9 @@ QStringList cutTexts(QWidget *window)
                 continue;
             const int m = label->margin();
             const QRect room = label->contentsRect().marginsRemoved(QMargins(m, m, m, m));
-            const QString text = withoutAmpersands(label->text());
+            // A note shows its long runs of blanks as line breaks.
+            const auto *note = qobject_cast<controls::NoteLabel *>(label);
+            const QString text = withoutAmpersands(note ? controls::NoteLabel::shownText(label->text()) : label->text());
             if (label->wordWrap()) {
                 const QRect needed = label->fontMetrics().boundingRect(QRect(QPoint(), QSize(room.width(), 1 << 20)),
                                                                        Qt::TextWordWrap, text);
@@ -311,7 +314,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         for (const char *name : {"main window", "save icon", "save cursor", "save bitmap", "save PCX", "extraction",
-                                 "import", "animated cursor", "print", "text", "row shear", "colour filter",
+                                 "extraction, second page", "import", "animated cursor", "print", "text", "row shear", "colour filter",
                                  "resample and move", "about", "splash"})
             QTest::newRow(name) << QString(name);
     }
@@ -364,6 +367,54 @@ private slots:
             QTRY_COMPARE(window.label()->geometry().right() <= window.width() - 1, true);
             QVERIFY(window.label()->x() >= 0);
         }
+    }
+
+    // The extraction note: "Important :" alone on the first line, its
+    // sentence from the start of the next, as the user sees it drawn.
+    void extractionNoteStartsItsSentenceOnTheNextLine()
+    {
+        std::unique_ptr<QWidget> owned;
+        QWidget *shown = open("extraction, second page", owned);
+        QVERIFY(shown);
+        auto *note = shown->findChild<QLabel *>("Label4");
+        QVERIFY(note && note->isVisible());
+        const QImage shot = note->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb back = shot.pixel(shot.width() - 1, shot.height() - 1);
+        // The rows and columns of ink, line by line from the first inked row.
+        int top = -1;
+        for (int y = 0; y < shot.height() && top < 0; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) != back) {
+                    top = y;
+                    break;
+                }
+        QVERIFY2(top >= 0, "the note shows nothing");
+        const QFontMetrics fm = note->fontMetrics();
+        auto inkAcross = [&](int line) {
+            // The upper half of the line's letters: no accent or descender
+            // of a neighbouring line reaches there.
+            const int from = top + line * fm.lineSpacing();
+            QPair<int, int> ink{shot.width(), -1};
+            for (int y = from; y < std::min(shot.height(), from + fm.ascent() / 2); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixel(x, y) != back) {
+                        ink.first = std::min(ink.first, x);
+                        ink.second = std::max(ink.second, x);
+                    }
+            return ink;
+        };
+        const QString heading = note->text().section(QRegularExpression(" {3,}"), 0, 0);
+        QVERIFY2(heading.startsWith("Important"), qPrintable(note->text()));
+        const auto first = inkAcross(0);
+        const auto second = inkAcross(1);
+        QVERIFY2(first.second >= 0 && first.second <= first.first + fm.horizontalAdvance(heading) + 1,
+                 qPrintable(QString("the first line inks %1 to %2, \"%3\" is %4 px wide")
+                                .arg(first.first)
+                                .arg(first.second)
+                                .arg(heading)
+                                .arg(fm.horizontalAdvance(heading))));
+        QVERIFY2(second.second >= 0 && second.first <= first.first + 1,
+                 qPrintable(QString("the second line inks from %1").arg(second.first)));
     }
 
     // A language chosen in the menu gives the main window's panels the room
@@ -455,6 +506,20 @@ private:
         }
         if (name == "extraction")
             return show(owned, new dialogs::frmExtract(m_main.get()));
+        if (name == "extraction, second page") {
+            // A file chosen with a press on its row, then "&Suivant".
+            QFile chosen(m_home->filePath("notes.txt"));
+            if (!chosen.open(QIODevice::WriteOnly))
+                return nullptr;
+            chosen.close();
+            auto *dlg = new dialogs::frmExtract(m_main.get());
+            show(owned, dlg);
+            if (!QTest::qWaitForWindowExposed(dlg) || !dlg->fleFile->setPath(m_home->path()).isEmpty()
+                || !testsupport::clickRow(*dlg->fleFile, "notes.txt"))
+                return nullptr;
+            QTest::mouseClick(dlg->ButtonPlus1, Qt::LeftButton);
+            return dlg->FramePlus3->isVisible() ? dlg : nullptr;
+        }
         if (name == "import") {
             QImage red(40, 40, QImage::Format_RGB32);
             red.fill(qRgb(255, 0, 0));
