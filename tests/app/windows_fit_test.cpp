@@ -417,6 +417,43 @@ private slots:
                  qPrintable(QString("the second line inks from %1").arg(second.first)));
     }
 
+    // The main window opens with the whole tool panel showing: whichever
+    // tool the user picks first, its option panel lies inside the tool
+    // panel and above the colour bar.
+    void openingSizeShowsEveryOptionPanel()
+    {
+        frmMain &w = *m_main;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect panel(w.picLeft->mapTo(&w, QPoint(0, 0)), w.picLeft->size());
+        const int colourBarTop = w.picColors->mapTo(&w, QPoint(0, 0)).y();
+        for (int tool = 0; tool < 12; ++tool) {
+            QTest::mouseClick(w.optTool[std::size_t(tool)], Qt::LeftButton);
+            for (controls::PictureBox *options : {w.picTool1, w.picTool5, w.picTool6, w.picTool8, w.picTool9}) {
+                if (!options->isVisible())
+                    continue;
+                const QRect placed(options->mapTo(&w, QPoint(0, 0)), options->size());
+                QVERIFY2(panel.contains(placed) && placed.bottom() < colourBarTop,
+                         qPrintable(QString("tool %1: %2 at %3,%4 %5 x %6; tool panel %7,%8 %9 x %10, colour bar at %11")
+                                        .arg(tool)
+                                        .arg(options->objectName())
+                                        .arg(placed.x())
+                                        .arg(placed.y())
+                                        .arg(placed.width())
+                                        .arg(placed.height())
+                                        .arg(panel.x())
+                                        .arg(panel.y())
+                                        .arg(panel.width())
+                                        .arg(panel.height())
+                                        .arg(colourBarTop)));
+            }
+        }
+        const QRect frames(w.FramePlus2->mapTo(w.picLeft, QPoint(0, 0)), w.FramePlus2->size());
+        QVERIFY(w.picLeft->rect().contains(frames));
+        // Still never below the minimum, and the minimum is unchanged.
+        QVERIFY(w.frameGeometry().width() >= 500 && w.frameGeometry().height() >= 400);
+        QVERIFY(w.minimumHeight() <= 400);
+    }
+
     // A language chosen in the menu gives the main window's panels the room
     // its texts need, and going back gives the room back.
     void languageChoiceRefitsTheToolPanel()
