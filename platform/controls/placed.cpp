@@ -104,7 +104,9 @@ std::optional<TextRoom> textRoom(QWidget *w)
         const QRect label = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
         const int side = std::max(0, label.left());
         r.room = QRect(side, label.top(), std::max(0, box->width() - 2 * side), label.height());
-        r.text = QSize(fm.horizontalAdvance(withoutMnemonics(box->title())), 0);
+        // The style's title may take a pixel or two more than the text's
+        // advance (its rounding, its padding): the larger one has to fit.
+        r.text = QSize(std::max(fm.horizontalAdvance(withoutMnemonics(box->title())), label.width()), 0);
         return r;
     }
     if (auto *combo = qobject_cast<QComboBox *>(w)) {

@@ -226,7 +226,13 @@ QString previewProblem(QWidget *preview)
                 red |= QRect(x, y, 1, 1);
     const int right = shot.width() - 1 - red.right();
     const int bottom = shot.height() - 1 - red.bottom();
-    if (red.size() != QSize(32, 32) || red.left() != right || red.top() != bottom)
+    // In device pixels: 32 x 32 of the window's at a scaled display, where
+    // a fractional scale may round one side of the border a pixel wider.
+    const double dpr = shot.devicePixelRatio();
+    const int side = qRound(32 * dpr);
+    const int uneven = dpr == std::floor(dpr) ? 0 : 1;
+    if (red.size() != QSize(side, side) || std::abs(red.left() - right) > uneven
+        || std::abs(red.top() - bottom) > uneven)
         return QString("%1: picture at %2,%3 %4 x %5 in a box of %6 x %7")
             .arg(preview->objectName())
             .arg(red.left())
@@ -325,6 +331,15 @@ private slots:
         QWidget *shown = open(window, owned);
         QVERIFY(shown);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
+        // VG_SAVE_SCREENS=<folder> keeps a picture of each window there, to
+        // look at under a real display.
+        if (const QString folder = qEnvironmentVariable("VG_SAVE_SCREENS"); !folder.isEmpty()) {
+            QFETCH_GLOBAL(QString, languageFile);
+            const QString language = languageFile.isEmpty() ? "fr" : QFileInfo(languageFile).baseName();
+            QString name = QString("fit-%1-%2.png").arg(language, QTest::currentDataTag()).toLower();
+            name.replace(QRegularExpression("[^a-z0-9.-]+"), "-");
+            QVERIFY(shown->grab().save(QDir(folder).filePath(name)));
+        }
         const QStringList cut = cutTexts(shown) + textsOutside(shown);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
         if (shown != m_main.get())
@@ -390,12 +405,14 @@ private slots:
                 }
         QVERIFY2(top >= 0, "the note shows nothing");
         const QFontMetrics fm = note->fontMetrics();
+        // The picture is in device pixels, the metrics in the window's.
+        const double dpr = shot.devicePixelRatio();
         auto inkAcross = [&](int line) {
             // The upper half of the line's letters: no accent or descender
             // of a neighbouring line reaches there.
-            const int from = top + line * fm.lineSpacing();
+            const int from = top + int(line * fm.lineSpacing() * dpr);
             QPair<int, int> ink{shot.width(), -1};
-            for (int y = from; y < std::min(shot.height(), from + fm.ascent() / 2); ++y)
+            for (int y = from; y < std::min(shot.height(), from + int(fm.ascent() * dpr / 2)); ++y)
                 for (int x = 0; x < shot.width(); ++x)
                     if (shot.pixel(x, y) != back) {
                         ink.first = std::min(ink.first, x);
@@ -407,13 +424,13 @@ private slots:
         QVERIFY2(heading.startsWith("Important"), qPrintable(note->text()));
         const auto first = inkAcross(0);
         const auto second = inkAcross(1);
-        QVERIFY2(first.second >= 0 && first.second <= first.first + fm.horizontalAdvance(heading) + 1,
+        QVERIFY2(first.second >= 0 && first.second <= first.first + std::ceil(fm.horizontalAdvance(heading) * dpr) + 1,
                  qPrintable(QString("the first line inks %1 to %2, \"%3\" is %4 px wide")
                                 .arg(first.first)
                                 .arg(first.second)
                                 .arg(heading)
                                 .arg(fm.horizontalAdvance(heading))));
-        QVERIFY2(second.second >= 0 && second.first <= first.first + 1,
+        QVERIFY2(second.second >= 0 && second.first <= first.first + std::ceil(dpr),
                  qPrintable(QString("the second line inks from %1").arg(second.first)));
     }
 
@@ -446,6 +463,11 @@ private slots:
                                         .arg(panel.height())
                                         .arg(colourBarTop)));
             }
+        }
+        if (const QString folder = qEnvironmentVariable("VG_SAVE_SCREENS"); !folder.isEmpty()) {
+            QFETCH_GLOBAL(QString, languageFile);
+            const QString language = languageFile.isEmpty() ? "fr" : QFileInfo(languageFile).baseName().toLower();
+            QVERIFY(w.grab().save(QDir(folder).filePath("fit-" + language + "-main-window-options.png")));
         }
         const QRect frames(w.FramePlus2->mapTo(w.picLeft, QPoint(0, 0)), w.FramePlus2->size());
         QVERIFY(w.picLeft->rect().contains(frames));
