@@ -258,6 +258,8 @@ protected:
     {
         if (watched != parent() || event->type() != QEvent::Resize || m_dispatching)
             return false;
+        // The window's own handler runs here, before the pull, rather than
+        // after this filter; the event is then the window's, done.
         m_dispatching = true;
         static_cast<QObject *>(watched)->event(event);
         m_dispatching = false;
