@@ -137,11 +137,13 @@ void frmExtract::buildControls()
                    QString::fromUtf8("Choisisser une icon dans la liste et cliquer sur 'Extraire' pour l'importer"),
                    {168, 32, 206, 37});
     cmdExtract = button(FramePlus3, "cmdExtract", "&Extraire", {216, 112, 113, 41});
-    Label4 = label(FramePlus3, "Label4",
-                   QString::fromUtf8("Important :") + QString(73, u' ')
-                       + QString::fromUtf8("Si vous voulez extraire d'autres types de fichier utilisez notre "
-                                           "freeware Velqor Scavenger qui se trouve sur notre site web"),
-                   {8, 192, 366, 45});
+    // Its blanks mean "the sentence starts on the next line", whatever the font.
+    Label4 = controls::noteLabel(
+        FramePlus3, "Label4",
+        QString::fromUtf8("Important :") + QString(73, u' ')
+            + QString::fromUtf8("Si vous voulez extraire d'autres types de fichier utilisez notre "
+                                "freeware Velqor Scavenger qui se trouve sur notre site web"),
+        {8, 192, 366, 45});
     ButtonPlus1 = button(this, "ButtonPlus1", "&Suivant", {272, 264, 97, 25});
     cmdCancel = button(this, "cmdCancel", "&Annuler", {384, 264, 97, 25});
 

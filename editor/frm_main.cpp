@@ -83,6 +83,24 @@ void paintColourStrip(QPainter &p, const QRect &r)
     }
 }
 
+// The window opens tall enough for the whole tool panel, the tools' option
+// panels included, above the colour bar: at the design's height a new user
+// would see little of the widths and styles of the line and the shapes.
+// The panel's frames are placed at the scale their texts need, so this
+// runs once they are fitted.
+void openTallEnoughForTheToolPanel(frmMain &w)
+{
+    int panelBottom = 0;
+    for (QObject *child : w.picLeft->children()) {
+        if (auto *control = qobject_cast<QWidget *>(child); control && !control->isHidden())
+            panelBottom = std::max(panelBottom, control->geometry().bottom() + 1);
+    }
+    const int height = panelBottom + frmMain::kColorsHeight + frmMain::kStatusHeight
+                       + w.menuBar()->sizeHint().height();
+    if (w.height() < height)
+        w.resize(w.width(), height);
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget *parent)
@@ -276,6 +294,7 @@ void frmMain::Form_Load()
 
     applyMinimumSize();
     languageStep();
+    openTallEnoughForTheToolPanel(*this);
     LoadLanguageMenu();
     s.CustColors.fill(0);
     selectFirstPanelChoices();

@@ -10,11 +10,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <charconv>
@@ -218,6 +220,25 @@ void frmText::Form_Load()
     languageStep();
 }
 
+namespace {
+
+// The platform names a family that several foundries make once per foundry,
+// as "Nimbus Sans [urw]"; the user picks a family, by its plain name, once.
+QStringList plainFamilies(const QStringList &families)
+{
+    static const QRegularExpression foundry(QStringLiteral("^(.*\\S)\\s*\\[[^\\[\\]]*\\]$"));
+    QStringList listed;
+    for (const QString &family : families) {
+        const QRegularExpressionMatch m = foundry.match(family);
+        const QString name = m.hasMatch() ? m.captured(1) : family;
+        if (!listed.contains(name))
+            listed << name;
+    }
+    return listed;
+}
+
+} // namespace
+
 void frmText::loadFonts(const QStringList &families)
 {
     cmbFonts->clear();
@@ -227,9 +248,16 @@ void frmText::loadFonts(const QStringList &families)
         const QString fallback = QApplication::font().family();
         cmbFonts->addItem(fallback.isEmpty() ? QFont().defaultFamily() : fallback);
     } else {
-        cmbFonts->addItems(families);
+        cmbFonts->addItems(plainFamilies(families));
     }
-    const int found = cmbFonts->findText(QStringLiteral("MS Sans Serif"), Qt::MatchStartsWith);
+    int found = cmbFonts->findText(QStringLiteral("MS Sans Serif"), Qt::MatchStartsWith);
+    // Else the desktop's own sans family: the family its font names, or,
+    // when that name is an alias the list lacks, the family it resolves to.
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    for (const QString &family : {desktop.family(), QFontInfo(desktop).family()}) {
+        if (found < 0)
+            found = cmbFonts->findText(family, Qt::MatchFixedString);
+    }
     cmbFonts->setCurrentIndex(found >= 0 ? found : 0);
     RedrawMe();
 }

@@ -5,9 +5,11 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -28,6 +30,7 @@ const char kDesignGeometry[] = "vgDesignGeometry";
 const char kScaleX[] = "vgDesignScaleX";
 const char kScaleY[] = "vgDesignScaleY";
 const char kSystemNames[] = "vgListsSystemNames";
+const char kKeepsTextsInside[] = "vgKeepsTextsInside";
 
 // A pixel of air either side of a text, so that none touches the border of
 // its control; a label has no border and needs none.
@@ -73,7 +76,7 @@ std::optional<TextRoom> textRoom(QWidget *w)
         if (label->wordWrap()) {
             // Across, the longest word has to fit; down, the wrapped lines.
             r.wraps = true;
-            r.wrappedText = label->text();
+            r.wrappedText = qobject_cast<NoteLabel *>(label) ? NoteLabel::shownText(label->text()) : label->text();
             int widestWord = 0;
             static const QRegularExpression blanks(QStringLiteral("\\s+"));
             for (const QString &word : label->text().split(blanks, Qt::SkipEmptyParts))
@@ -101,7 +104,9 @@ std::optional<TextRoom> textRoom(QWidget *w)
         const QRect label = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
         const int side = std::max(0, label.left());
         r.room = QRect(side, label.top(), std::max(0, box->width() - 2 * side), label.height());
-        r.text = QSize(fm.horizontalAdvance(withoutMnemonics(box->title())), 0);
+        // The style's title may take a pixel or two more than the text's
+        // advance (its rounding, its padding): the larger one has to fit.
+        r.text = QSize(std::max(fm.horizontalAdvance(withoutMnemonics(box->title())), label.width()), 0);
         return r;
     }
     if (auto *combo = qobject_cast<QComboBox *>(w)) {
@@ -206,7 +211,83 @@ double ratio(int need, int design)
     return design > 0 ? double(need) / double(design) : 1.0;
 }
 
+// A control showing a text: what the window cuts of it is lost however much
+// room the text has inside it.
+bool showsText(QWidget *w)
+{
+    return !keepsSize(w) && textRoom(w).has_value();
+}
+
+QRect inWindow(QWidget *w, QWidget *window)
+{
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+// Moves every control showing a text that reaches past the right or bottom
+// edge of the window back inside, as far as the window is wide and high;
+// containers come before what they hold, so each moves with its container.
+void pullTextsInside(QWidget *window)
+{
+    std::vector<QWidget *> widgets;
+    collect(window, widgets);
+    for (QWidget *w : widgets) {
+        if (!showsText(w))
+            continue;
+        const QRect placed = inWindow(w, window);
+        const int x = std::max(0, std::min(placed.x(), window->width() - placed.width()));
+        const int y = std::max(0, std::min(placed.y(), window->height() - placed.height()));
+        if (x != placed.x() || y != placed.y())
+            w->move(w->pos() + QPoint(x - placed.x(), y - placed.y()));
+    }
+}
+
+// A window that lays out its controls itself on a resize (one anchored to
+// its right edge, say) may put a text past the edge again: each resize is
+// first handed to the window, then what its layout left outside is pulled
+// back in.
+class KeepsTextsInside : public QObject {
+public:
+    explicit KeepsTextsInside(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent() || event->type() != QEvent::Resize || m_dispatching)
+            return false;
+        // The window's own handler runs here, before the pull, rather than
+        // after this filter; the event is then the window's, done.
+        m_dispatching = true;
+        static_cast<QObject *>(watched)->event(event);
+        m_dispatching = false;
+        pullTextsInside(static_cast<QWidget *>(watched));
+        return true;
+    }
+
+private:
+    bool m_dispatching = false;
+};
+
 } // namespace
+
+QString NoteLabel::shownText(const QString &text)
+{
+    static const QRegularExpression lineFill(QStringLiteral(" {3,}"));
+    return text.split(lineFill, Qt::SkipEmptyParts).join(u'\n');
+}
+
+void NoteLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    const int m = margin();
+    const QRect room = contentsRect().marginsRemoved(QMargins(m, m, m, m));
+    const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextWordWrap;
+    style()->drawItemText(&painter, room, flags, palette(), isEnabled(), shownText(text()), foregroundRole());
+}
 
 QFont designFont()
 {
@@ -298,11 +379,27 @@ DesignScale fitToTexts(QWidget *unit)
                            designs[i].height());
         widgets[i]->setGeometry(placed);
     }
-    const QSize size = scaledRect(QRect(QPoint(), unitDesign.size()), s).size();
+    QSize size = scaledRect(QRect(QPoint(), unitDesign.size()), s).size();
+    if (unit->isWindow()) {
+        // Every text lies inside the window's client area: where the design
+        // places a control past its edge, the window grows to hold it.
+        for (QWidget *w : widgets) {
+            if (showsText(w)) {
+                const QRect placed = inWindow(w, unit);
+                size = size.expandedTo(QSize(placed.right() + 1, placed.bottom() + 1));
+            }
+        }
+        if (!unit->property(kKeepsTextsInside).toBool()) {
+            unit->setProperty(kKeepsTextsInside, true);
+            new KeepsTextsInside(unit);
+        }
+    }
     if (unit->isWindow() && unit->minimumSize() == unit->maximumSize())
         unit->setFixedSize(size);
     else
         unit->resize(size);
+    if (unit->isWindow())
+        pullTextsInside(unit);
     unit->setProperty(kScaleX, s.x);
     unit->setProperty(kScaleY, s.y);
     return s;

@@ -8,7 +8,9 @@
 // (after its language step) it calls fitToTexts(), the one layout rule that
 // gives a text that does not fit its control room: the window's design
 // geometry is scaled as a whole, across and down separately, by the
-// smallest factor (never below 1) at which every text fits.
+// smallest factor (never below 1) at which every text fits; and every
+// control showing a text lies inside its window, which grows to hold the
+// ones its design places past its edge.
 
 #include "platform/controls/button_plus.h"
 
@@ -32,6 +34,29 @@ inline QLabel *plainLabel(QWidget *parent, const char *name, const QString &text
 {
     auto *label = placed(new QLabel(text, parent), name, geometry);
     label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A wrapped label whose text uses a long run of blanks to go on at the
+// start of the next line, as its design font wrapped it: it shows each run
+// of three or more blanks as a line break, whatever the font, while its
+// text stays as written (the language files hold it so).
+class NoteLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    static QString shownText(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+inline NoteLabel *noteLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
+{
+    auto *label = placed(new NoteLabel(text, parent), name, geometry);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
@@ -64,7 +89,11 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // Pictures keep their pixels: a picture box without texts in it, a label
 // showing a pixmap (unless the pixmap stretches to the label) and a button
 // showing only an icon keep their size, in the middle of their scaled
-// place. The design geometry is the one the unit has at its first fit, so a
+// place. For a window, every control showing a text lies inside its client
+// area: the window grows to hold the scaled design, and after each resize
+// (once the window's own layout has run) a text its layout put past the
+// right or bottom edge is moved back in.
+// The design geometry is the one the unit has at its first fit, so a
 // later fit (after a change of language) starts again from it; a fit that
 // finds the scale unchanged leaves the unit as its own layout made it.
 DesignScale fitToTexts(QWidget *unit);

@@ -75,10 +75,15 @@ void setCaption(TranslatableItem &item, const QString &text)
 }
 
 // A language file is untrusted: control characters in a caption would show
-// as boxes or break it across lines, so they are dropped; a tab is kept.
+// as boxes or break it across lines, and the direction embeddings, overrides
+// and isolates (U+202A to U+202E, U+2066 to U+2069) would show it reversed or
+// reorder the text around it, so they are all dropped; a tab is kept.
 QString withoutControls(QString text)
 {
-    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t') || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    });
     return text;
 }
 

@@ -105,6 +105,41 @@ bool hasAccessKey(const QString &text)
     return false;
 }
 
+// The characters a caption marks as its access keys, as typed (the case
+// does not count).
+QString accessKeys(const QString &text)
+{
+    QString keys;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] != u'&')
+            keys += text[i + 1].toUpper();
+        ++i;
+    }
+    return keys;
+}
+
+// Menus whose items share an access key: the menu bar's, and each menu's
+// and submenu's own, as "<menu>: <key> in <captions>".
+QStringList accessKeyClashes(const QString &menu, const QList<QAction *> &items)
+{
+    QStringList clashes;
+    std::map<QChar, QStringList> byKey;
+    for (QAction *item : items) {
+        if (item->isSeparator() || !item->isVisible())
+            continue;
+        for (const QChar key : accessKeys(item->text()))
+            byKey[key] << item->text();
+        if (item->menu())
+            clashes += accessKeyClashes(item->text(), item->menu()->actions());
+    }
+    for (const auto &[key, captions] : byKey)
+        if (captions.size() > 1)
+            clashes << menu + QStringLiteral(": ") + key + QStringLiteral(" in ") + captions.join(QStringLiteral(", "));
+    return clashes;
+}
+
 QStringList placeholders(const QString &text)
 {
     static const QRegularExpression marker(QStringLiteral("%\\d+|%[sd]|\\{\\w*\\}"));
@@ -193,8 +228,10 @@ private slots:
     }
 
     // Each English text against its French one: separators stay
-    // separators, an access key stays an access key, placeholders stay,
-    // and a text equal to the French is one that reads the same in both.
+    // separators, an access key stays an access key (English may add one
+    // where the French has none), a caption marks at most one, on a letter
+    // or digit, placeholders stay, and a text equal to the French is one
+    // that reads the same in both.
     void englishTextsMatchTheirFrenchOnes()
     {
         loadEveryWindow();
@@ -219,8 +256,11 @@ private slots:
                     problems << where + QStringLiteral(" is empty");
                 if ((french == u"-") != (text == u"-"))
                     problems << where + QStringLiteral(" and \"") + french + QStringLiteral("\" differ on the separator");
-                if (key.endsWith(QStringLiteral(".Caption")) && hasAccessKey(french) != hasAccessKey(text))
+                if (key.endsWith(QStringLiteral(".Caption")) && hasAccessKey(french) && !hasAccessKey(text))
                     problems << where + QStringLiteral(" and \"") + french + QStringLiteral("\" differ on the access key");
+                if (const QString keys = accessKeys(text);
+                    keys.size() > 1 || (keys.size() == 1 && !keys[0].isLetterOrNumber()))
+                    problems << where + QStringLiteral(" marks \"") + keys + QStringLiteral("\" as its access key");
                 if (placeholders(french) != placeholders(text))
                     problems << where + QStringLiteral(" and \"") + french + QStringLiteral("\" differ on placeholders");
                 if (text == french && !neutral.match(french).hasMatch())
@@ -228,6 +268,45 @@ private slots:
             }
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    // In English, no two items of the menu bar, nor of one menu, share an
+    // access key: the same letter in two menus is fine. The changed files
+    // show the check seeing a clash.
+    void englishAccessKeysUniqueInEachMenu_data()
+    {
+        QTest::addColumn<QByteArray>("replaced");
+        QTest::addColumn<QByteArray>("by");
+        QTest::addColumn<QStringList>("clashes");
+        QTest::newRow("as shipped") << QByteArray() << QByteArray() << QStringList();
+        QTest::newRow("two items of one menu")
+            << QByteArray("mnuEdit(4).Caption=&Paste") << QByteArray("mnuEdit(4).Caption=&Clear")
+            << QStringList{"&Edit: C in &Copy, &Clear"};
+        QTest::newRow("two menus of the bar")
+            << QByteArray("mnuEffectsPop.Caption=Effe&cts") << QByteArray("mnuEffectsPop.Caption=E&ffects")
+            << QStringList{"menu bar: F in &File, E&ffects"};
+        QTest::newRow("two items of a submenu")
+            << QByteArray("mnuRotate(3).Caption=C&ustom...") << QByteArray("mnuRotate(3).Caption=&Custom...")
+            << QStringList{"&Rotate: C in 90\xC2\xB0 &clockwise, &Custom..."};
+    }
+    void englishAccessKeysUniqueInEachMenu()
+    {
+        QFETCH(QByteArray, replaced);
+        QFETCH(QByteArray, by);
+        QFETCH(QStringList, clashes);
+        QByteArray bytes = readAll(kShippedEnglish);
+        QVERIFY(replaced.isEmpty() || bytes.contains(replaced + "\r\n"));
+        bytes.replace(replaced + "\r\n", by + "\r\n");
+        QFile copy(m_program->filePath("Lang/English.lng"));
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size());
+        copy.close();
+        frmMain w;
+        w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        chooseLanguage(w, "English.lng");
+        QCOMPARE(w.mnuFilePop->title(), QString("&File"));
+        QCOMPARE(accessKeyClashes(QStringLiteral("menu bar"), w.menuBar()->actions()), clashes);
     }
 
     // The file as the program reads language files: Windows-1252 lines

@@ -1,9 +1,11 @@
 // Every window of the program, opened in turn in each language: every text
 // of its labels, buttons, check boxes, option buttons, frame titles and
-// closed lists fits its control, and the 32 x 32 previews show the picture
-// and nothing else inside their border.
+// closed lists fits its control, every such control lies inside its
+// window, and the 32 x 32 previews show the picture and nothing else inside
+// their border.
 
 #include "../dialogs/modal_helpers.h"
+#include "../support/list_click.h"
 #include "app/frm_splash.h"
 #include "core/editor_state.h"
 #include "dialogs/frm_about.h"
@@ -18,6 +20,7 @@
 #include "effects/frm_resample.h"
 #include "effects/frm_text.h"
 #include "platform/controls/picture_box.h"
+#include "platform/controls/placed.h"
 #include "platform/gdi/surface.h"
 #include "platform/ini/settings_store.h"
 #include "platform/lang/modtrans.h"
@@ -84,7 +87,9 @@ QStringList cutTexts(QWidget *window)
                 continue;
             const int m = label->margin();
             const QRect room = label->contentsRect().marginsRemoved(QMargins(m, m, m, m));
-            const QString text = withoutAmpersands(label->text());
+            // A note shows its long runs of blanks as line breaks.
+            const auto *note = qobject_cast<controls::NoteLabel *>(label);
+            const QString text = withoutAmpersands(note ? controls::NoteLabel::shownText(label->text()) : label->text());
             if (label->wordWrap()) {
                 const QRect needed = label->fontMetrics().boundingRect(QRect(QPoint(), QSize(room.width(), 1 << 20)),
                                                                        Qt::TextWordWrap, text);
@@ -163,6 +168,43 @@ QStringList cutTexts(QWidget *window)
     return cut;
 }
 
+// The controls showing a text that reach past the window's client area,
+// where the window cuts them whatever room they have inside.
+QStringList textsOutside(QWidget *window)
+{
+    QStringList outside;
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (w->window() != window || !w->isVisibleTo(window))
+            continue;
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            text = label->pixmap().isNull() ? label->text() : QString();
+        else if (auto *box = qobject_cast<QGroupBox *>(w))
+            text = box->title();
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            text = combo->currentText();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            auto *tool = qobject_cast<QToolButton *>(w);
+            if (!tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
+                text = button->text();
+        }
+        if (text.isEmpty())
+            continue;
+        const QRect placed(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!window->rect().contains(placed))
+            outside << QString("%1 \"%2\": at %3,%4 %5 x %6 in a window of %7 x %8")
+                           .arg(w->objectName(), withoutAmpersands(text))
+                           .arg(placed.x())
+                           .arg(placed.y())
+                           .arg(placed.width())
+                           .arg(placed.height())
+                           .arg(window->width())
+                           .arg(window->height());
+    }
+    return outside;
+}
+
 // A flat picture of one colour, the way the previews are checked.
 constexpr platform::Colour kRed = platform::rgb(255, 0, 0);
 
@@ -184,7 +226,13 @@ QString previewProblem(QWidget *preview)
                 red |= QRect(x, y, 1, 1);
     const int right = shot.width() - 1 - red.right();
     const int bottom = shot.height() - 1 - red.bottom();
-    if (red.size() != QSize(32, 32) || red.left() != right || red.top() != bottom)
+    // In device pixels: 32 x 32 of the window's at a scaled display, where
+    // a fractional scale may round one side of the border a pixel wider.
+    const double dpr = shot.devicePixelRatio();
+    const int side = qRound(32 * dpr);
+    const int uneven = dpr == std::floor(dpr) ? 0 : 1;
+    if (red.size() != QSize(side, side) || std::abs(red.left() - right) > uneven
+        || std::abs(red.top() - bottom) > uneven)
         return QString("%1: picture at %2,%3 %4 x %5 in a box of %6 x %7")
             .arg(preview->objectName())
             .arg(red.left())
@@ -199,6 +247,32 @@ QString previewProblem(QWidget *preview)
                 return QString("%1: a hole in the picture at %2,%3").arg(preview->objectName()).arg(x).arg(y);
     return {};
 }
+
+// A small window with one label, laid out by its own resize handler when
+// `anchored`: the label then stands a fixed distance from the right edge,
+// whatever its width, as the import dialog places its preview's title.
+class OneLabelWindow : public QWidget {
+public:
+    OneLabelWindow(const QSize &design, const QRect &label, int anchored)
+        : m_anchored(anchored)
+    {
+        setFont(controls::designFont());
+        resize(design);
+        m_label = controls::plainLabel(this, "Label1", "Transparent:", label);
+    }
+    QLabel *label() const { return m_label; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (m_anchored > 0)
+            m_label->move(width() - m_anchored, m_label->y());
+    }
+
+private:
+    QLabel *m_label = nullptr;
+    int m_anchored = 0;
+};
 
 } // namespace
 
@@ -246,7 +320,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         for (const char *name : {"main window", "save icon", "save cursor", "save bitmap", "save PCX", "extraction",
-                                 "import", "animated cursor", "print", "text", "row shear", "colour filter",
+                                 "extraction, second page", "import", "animated cursor", "print", "text", "row shear", "colour filter",
                                  "resample and move", "about", "splash"})
             QTest::newRow(name) << QString(name);
     }
@@ -257,10 +331,149 @@ private slots:
         QWidget *shown = open(window, owned);
         QVERIFY(shown);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        const QStringList cut = cutTexts(shown);
+        // VG_SAVE_SCREENS=<folder> keeps a picture of each window there, to
+        // look at under a real display.
+        if (const QString folder = qEnvironmentVariable("VG_SAVE_SCREENS"); !folder.isEmpty()) {
+            QFETCH_GLOBAL(QString, languageFile);
+            const QString language = languageFile.isEmpty() ? "fr" : QFileInfo(languageFile).baseName();
+            QString name = QString("fit-%1-%2.png").arg(language, QTest::currentDataTag()).toLower();
+            name.replace(QRegularExpression("[^a-z0-9.-]+"), "-");
+            QVERIFY(shown->grab().save(QDir(folder).filePath(name)));
+        }
+        const QStringList cut = cutTexts(shown) + textsOutside(shown);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
         if (shown != m_main.get())
             shown->hide();
+    }
+
+    // The fit rule keeps every text inside its window: a window grows to
+    // hold a label its design places past its edge, and a label that the
+    // window's own layout puts past the edge is moved back in, at the fit
+    // and at every later resize.
+    void textPlacedPastTheEdgeComesInside_data()
+    {
+        QTest::addColumn<QSize>("design");
+        QTest::addColumn<QRect>("label");
+        QTest::addColumn<int>("anchored");
+        QTest::addColumn<QSize>("grownAtLeast");
+        QTest::newRow("design past the right edge") << QSize(120, 60) << QRect(100, 8, 90, 17) << 0 << QSize(190, 60);
+        QTest::newRow("design past the bottom edge") << QSize(120, 60) << QRect(8, 50, 90, 17) << 0 << QSize(120, 67);
+        QTest::newRow("layout past the right edge") << QSize(160, 60) << QRect(80, 8, 90, 17) << 60 << QSize(160, 60);
+    }
+    void textPlacedPastTheEdgeComesInside()
+    {
+        QFETCH(QSize, design);
+        QFETCH(QRect, label);
+        QFETCH(int, anchored);
+        QFETCH(QSize, grownAtLeast);
+        OneLabelWindow window(design, label, anchored);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        controls::fitToTexts(&window);
+        QTRY_VERIFY(window.rect().contains(window.label()->geometry()));
+        QVERIFY(window.width() >= grownAtLeast.width());
+        QVERIFY(window.height() >= grownAtLeast.height());
+        const QStringList cut = cutTexts(&window) + textsOutside(&window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
+
+        // The user makes the window wider, then narrower again.
+        for (const int grow : {40, -40}) {
+            window.resize(window.width() + grow, window.height());
+            QTRY_COMPARE(window.label()->geometry().right() <= window.width() - 1, true);
+            QVERIFY(window.label()->x() >= 0);
+        }
+    }
+
+    // The extraction note: "Important :" alone on the first line, its
+    // sentence from the start of the next, as the user sees it drawn.
+    void extractionNoteStartsItsSentenceOnTheNextLine()
+    {
+        std::unique_ptr<QWidget> owned;
+        QWidget *shown = open("extraction, second page", owned);
+        QVERIFY(shown);
+        auto *note = shown->findChild<QLabel *>("Label4");
+        QVERIFY(note && note->isVisible());
+        const QImage shot = note->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb back = shot.pixel(shot.width() - 1, shot.height() - 1);
+        // The rows and columns of ink, line by line from the first inked row.
+        int top = -1;
+        for (int y = 0; y < shot.height() && top < 0; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) != back) {
+                    top = y;
+                    break;
+                }
+        QVERIFY2(top >= 0, "the note shows nothing");
+        const QFontMetrics fm = note->fontMetrics();
+        // The picture is in device pixels, the metrics in the window's.
+        const double dpr = shot.devicePixelRatio();
+        auto inkAcross = [&](int line) {
+            // The upper half of the line's letters: no accent or descender
+            // of a neighbouring line reaches there.
+            const int from = top + int(line * fm.lineSpacing() * dpr);
+            QPair<int, int> ink{shot.width(), -1};
+            for (int y = from; y < std::min(shot.height(), from + int(fm.ascent() * dpr / 2)); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixel(x, y) != back) {
+                        ink.first = std::min(ink.first, x);
+                        ink.second = std::max(ink.second, x);
+                    }
+            return ink;
+        };
+        const QString heading = note->text().section(QRegularExpression(" {3,}"), 0, 0);
+        QVERIFY2(heading.startsWith("Important"), qPrintable(note->text()));
+        const auto first = inkAcross(0);
+        const auto second = inkAcross(1);
+        QVERIFY2(first.second >= 0 && first.second <= first.first + std::ceil(fm.horizontalAdvance(heading) * dpr) + 1,
+                 qPrintable(QString("the first line inks %1 to %2, \"%3\" is %4 px wide")
+                                .arg(first.first)
+                                .arg(first.second)
+                                .arg(heading)
+                                .arg(fm.horizontalAdvance(heading))));
+        QVERIFY2(second.second >= 0 && second.first <= first.first + std::ceil(dpr),
+                 qPrintable(QString("the second line inks from %1").arg(second.first)));
+    }
+
+    // The main window opens with the whole tool panel showing: whichever
+    // tool the user picks first, its option panel lies inside the tool
+    // panel and above the colour bar.
+    void openingSizeShowsEveryOptionPanel()
+    {
+        frmMain &w = *m_main;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect panel(w.picLeft->mapTo(&w, QPoint(0, 0)), w.picLeft->size());
+        const int colourBarTop = w.picColors->mapTo(&w, QPoint(0, 0)).y();
+        for (int tool = 0; tool < 12; ++tool) {
+            QTest::mouseClick(w.optTool[std::size_t(tool)], Qt::LeftButton);
+            for (controls::PictureBox *options : {w.picTool1, w.picTool5, w.picTool6, w.picTool8, w.picTool9}) {
+                if (!options->isVisible())
+                    continue;
+                const QRect placed(options->mapTo(&w, QPoint(0, 0)), options->size());
+                QVERIFY2(panel.contains(placed) && placed.bottom() < colourBarTop,
+                         qPrintable(QString("tool %1: %2 at %3,%4 %5 x %6; tool panel %7,%8 %9 x %10, colour bar at %11")
+                                        .arg(tool)
+                                        .arg(options->objectName())
+                                        .arg(placed.x())
+                                        .arg(placed.y())
+                                        .arg(placed.width())
+                                        .arg(placed.height())
+                                        .arg(panel.x())
+                                        .arg(panel.y())
+                                        .arg(panel.width())
+                                        .arg(panel.height())
+                                        .arg(colourBarTop)));
+            }
+        }
+        if (const QString folder = qEnvironmentVariable("VG_SAVE_SCREENS"); !folder.isEmpty()) {
+            QFETCH_GLOBAL(QString, languageFile);
+            const QString language = languageFile.isEmpty() ? "fr" : QFileInfo(languageFile).baseName().toLower();
+            QVERIFY(w.grab().save(QDir(folder).filePath("fit-" + language + "-main-window-options.png")));
+        }
+        const QRect frames(w.FramePlus2->mapTo(w.picLeft, QPoint(0, 0)), w.FramePlus2->size());
+        QVERIFY(w.picLeft->rect().contains(frames));
+        // Still never below the minimum, and the minimum is unchanged.
+        QVERIFY(w.frameGeometry().width() >= 500 && w.frameGeometry().height() >= 400);
+        QVERIFY(w.minimumHeight() <= 400);
     }
 
     // A language chosen in the menu gives the main window's panels the room
@@ -351,6 +564,20 @@ private:
         }
         if (name == "extraction")
             return show(owned, new dialogs::frmExtract(*m_main, m_main.get()));
+        if (name == "extraction, second page") {
+            // A file chosen with a press on its row, then "&Suivant".
+            QFile chosen(m_home->filePath("notes.txt"));
+            if (!chosen.open(QIODevice::WriteOnly))
+                return nullptr;
+            chosen.close();
+            auto *dlg = new dialogs::frmExtract(*m_main, m_main.get());
+            show(owned, dlg);
+            if (!QTest::qWaitForWindowExposed(dlg) || !dlg->fleFile->setPath(m_home->path()).isEmpty()
+                || !testsupport::clickRow(*dlg->fleFile, "notes.txt"))
+                return nullptr;
+            QTest::mouseClick(dlg->ButtonPlus1, Qt::LeftButton);
+            return dlg->FramePlus3->isVisible() ? dlg : nullptr;
+        }
         if (name == "import") {
             QImage red(40, 40, QImage::Format_RGB32);
             red.fill(qRgb(255, 0, 0));

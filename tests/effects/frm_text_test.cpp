@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,6 +48,12 @@ bool samePixels(const Surface &a, const Surface &b)
             if (getPixel(a, x, y) != getPixel(b, x, y))
                 return false;
     return true;
+}
+
+// The family the desktop's font is drawn in.
+QString desktopSans()
+{
+    return QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
 }
 
 } // namespace
@@ -97,15 +105,68 @@ private slots:
         QTest::addColumn<int>("selected");
         QTest::newRow("first whose name begins so, any case") << QStringList{"Arial", "ms sans serif Bold", "MS Sans Serif"} << 1;
         QTest::newRow("none: the first font") << QStringList{"Arial", "Sans"} << 0;
+        QTest::newRow("else the desktop's sans family") << QStringList{"Arial", "<desktop>", "Zapf"} << 1;
+        QTest::newRow("the desktop's family from two foundries")
+            << QStringList{"Arial", "<desktop> [B&H]", "<desktop> [urw]", "Zapf"} << 1;
+        QTest::newRow("the design's font before the desktop's") << QStringList{"<desktop>", "MS Sans Serif"} << 1;
     }
     void startingFont()
     {
         QFETCH(QStringList, families);
         QFETCH(int, selected);
+        families.replaceInStrings("<desktop>", desktopSans());
         frmText dlg(m_host);
         dlg.Form_Load();
         dlg.loadFonts(families);
         QCOMPARE(dlg.cmbFonts->currentIndex(), selected);
+    }
+
+    // A family made by several foundries is listed once, by its plain name.
+    void listedFamilies_data()
+    {
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("one foundry each") << QStringList{"Cantarell", "DejaVu Sans"}
+                                          << QStringList{"Cantarell", "DejaVu Sans"};
+        QTest::newRow("several foundries")
+            << QStringList{"Cantarell", "Nimbus Sans [urw]", "Nimbus Sans [URW ]", "Nimbus Sans [UKWN]", "Noto Sans"}
+            << QStringList{"Cantarell", "Nimbus Sans", "Noto Sans"};
+        QTest::newRow("plain and per foundry") << QStringList{"C059", "C059 [urw]", "D050000L [URW ]"}
+                                               << QStringList{"C059", "D050000L"};
+        QTest::newRow("brackets inside a name") << QStringList{"Mono [Bold] Sans", "[urw]"}
+                                                << QStringList{"Mono [Bold] Sans", "[urw]"};
+    }
+    void listedFamilies()
+    {
+        QFETCH(QStringList, families);
+        QFETCH(QStringList, listed);
+        frmText dlg(m_host);
+        dlg.Form_Load();
+        dlg.loadFonts(families);
+        QStringList shown;
+        for (int i = 0; i < dlg.cmbFonts->count(); ++i)
+            shown << dlg.cmbFonts->itemText(i);
+        QCOMPARE(shown, listed);
+    }
+
+    // At opening, the installed fonts: no foundry suffix, no name twice,
+    // and the desktop's sans family chosen when it is there.
+    void fontListAtOpening()
+    {
+        auto dlg = std::make_unique<frmText>(m_host);
+        dlg->Form_Load();
+        QStringList shown;
+        for (int i = 0; i < dlg->cmbFonts->count(); ++i) {
+            const QString name = dlg->cmbFonts->itemText(i);
+            QVERIFY2(!name.endsWith(']'), qPrintable(name));
+            QVERIFY2(!shown.contains(name), qPrintable(name + " twice"));
+            shown << name;
+        }
+        QVERIFY2(shown.contains(desktopSans()), qPrintable(desktopSans() + " is not installed"));
+        // The desktop's family by the name its font gives ("Sans Serif"
+        // lists as a family of its own here) or by the family it is drawn in.
+        const QStringList desktop{QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), desktopSans()};
+        QVERIFY2(desktop.contains(dlg->cmbFonts->currentText()), qPrintable(dlg->cmbFonts->currentText()));
     }
 
     void offsetTyped_data()

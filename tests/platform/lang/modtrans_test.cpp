@@ -83,6 +83,17 @@ const QByteArray kEnglish = "[frmMain]\r\n"
                             "cmdOK.ToolTipText=Accept\r\n"
                             "picIcon.ToolTipText=Canvas\r\n";
 
+// A language file in UTF-16LE with its byte-order mark.
+QByteArray utf16File(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
 // What the user reads in a tool tip.
 QString shown(const QString &toolTip)
 {
@@ -245,6 +256,21 @@ private slots:
                           "mnuFile(0).Caption=&N\x08" "ew\r\nLabel1.Caption=Size:\tpoi\x0Bnts\x07\r\n"
                           "cmdOK.Caption=\x0C&O\x0EK\r\n")
             << controls;
+
+        // Direction embeddings, overrides and isolates are dropped from
+        // captions: they would show a caption reversed. The marks that
+        // only set a direction, and the characters either side of each
+        // dropped range, stay.
+        Texts bidi = kFrenchTexts;
+        bidi.caption = u"Icon Editor"_s;
+        bidi.item0 = u"&New\u200F"_s;
+        bidi.label = u"Size:\u2029\u202F\u2065\u206A"_s;
+        bidi.button = u"&OK"_s;
+        QTest::newRow("direction controls dropped")
+            << utf16File(u"[frmMain]\r\nForm.Caption=\u202EIcon \u202AEdi\u202Ctor\u202B\u202D\r\n"
+                         "mnuFile(0).Caption=\u2066&N\u2067e\u2068w\u2069\u200F\r\n"
+                         "Label1.Caption=Size:\u2029\u202F\u2065\u206A\r\ncmdOK.Caption=\u202E&OK\r\n"_s)
+            << bidi;
     }
 
     void chosenFileTranslatesOnlyWhatItHolds()
