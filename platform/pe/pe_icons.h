@@ -48,9 +48,9 @@ struct IconSetWork {
     std::uint64_t bytesRead = 0;     // bytes read from the file
 };
 
-// What an IconSet may read of images for each pixel of its budget: a 32-bit
-// bitmap takes a little over 4 bytes a pixel with its mask, a PNG less, so
-// only an image padded far beyond its pixels runs into it.
+// The bytes an IconSet may read of a file for each pixel of its budget: a
+// 32-bit bitmap takes a little over 4 bytes a pixel with its mask and a PNG
+// usually less, so only images padded far beyond their pixels run into it.
 constexpr std::uint64_t kReadBytesPerPixel = 8;
 
 // Every icon of one file, drawn one after another (a grid of them): the file
