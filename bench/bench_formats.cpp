@@ -97,16 +97,26 @@ BENCHMARK(ListPeIcons)->Arg(1 << 20)->Arg(100 << 20)->Unit(benchmark::kMicroseco
 
 // Every cell of the extraction grid for the crafted libraries of the
 // fixture script: 0, 1,536 groups naming one PNG of 5,600 x 5,600; 1, 40
-// distinct PNGs of 1,024 x 1,024. Each must stay well under a second.
+// distinct PNGs of 1,024 x 1,024; 2, 1,536 groups sharing one group of 4,680
+// entries over 3 images; 3, the same with 4,096 languages under each image;
+// 4, the same group over 4,096 images; 5, 512 images of 4 MiB in a sparse
+// 2 GiB file, all holes but the last. Each must stay well under a second.
 void DrawCraftedLibraryGrid(benchmark::State &state)
 {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QString("crafted%1.dll").arg(state.range(0)));
     if (!QFile::exists(path)) {
-        QStringList args{QStringLiteral(VG_BENCH_SOURCE_DIR "/tests/fixtures/pe/make_png_library.py"), path};
-        if (state.range(0) == 1)
-            args << "--groups" << "40" << "--side" << "1024" << "--distinct";
-        QProcess::execute(QStringLiteral("python3"), args);
+        const QStringList shared{"--side", "32", "--entries", "4680", "--shared-group"};
+        const QStringList options[] = {
+            {},
+            {"--groups", "40", "--side", "1024", "--distinct"},
+            shared + QStringList{"--images", "3"},
+            shared + QStringList{"--images", "3", "--languages", "4096"},
+            shared + QStringList{"--images", "4096"},
+            {"--groups", "512", "--side", "16", "--distinct", "--sparse", "4194304", "--holes"},
+        };
+        const QString script = QStringLiteral(VG_BENCH_SOURCE_DIR "/tests/fixtures/pe/make_png_library.py");
+        QProcess::execute(QStringLiteral("python3"), QStringList{script, path} + options[state.range(0)]);
     }
     for (auto _ : state) {
         platform::pe::IconSet icons(path, dialogs::frmExtract::kGridPixelBudget);
@@ -117,7 +127,7 @@ void DrawCraftedLibraryGrid(benchmark::State &state)
         }
     }
 }
-BENCHMARK(DrawCraftedLibraryGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawCraftedLibraryGrid)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

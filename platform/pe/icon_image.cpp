@@ -11,12 +11,6 @@ namespace {
 
 constexpr int kTarget = 32;
 
-std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
-std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return std::uint32_t(le16(b, at)) | (std::uint32_t(le16(b, at + 2)) << 16);
-}
-
 bool isPng(std::span<const std::uint8_t> data)
 {
     static constexpr std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -55,8 +49,8 @@ std::optional<std::vector<Entry>> readDirectory(std::span<const std::uint8_t> fi
     for (int i = 0; i < count; ++i) {
         const std::size_t at = 6 + std::size_t(i) * 16;
         Entry e;
-        e.width = file[at] == 0 ? 256 : file[at];
-        e.height = file[at + 1] == 0 ? 256 : file[at + 1];
+        e.width = listedSide(file[at]);
+        e.height = listedSide(file[at + 1]);
         e.size = le32(file, at + 8);
         e.offset = le32(file, at + 12);
         const int listed = cursor ? 0 : le16(file, at + 6);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <set>
 
 namespace platform::pe {
 
@@ -18,6 +17,17 @@ constexpr std::uint32_t kGroupIcon = 14;
 constexpr std::uint32_t kIcon = 3;
 constexpr int kMaxSections = 96;
 constexpr std::uint32_t kMaxEntriesPerDirectory = 4096;
+// Each entry of a resource directory takes 8 bytes of the file (a group's,
+// 14): a walk that reads every entry once reads at most one per 8 bytes.
+constexpr std::uint64_t kFileBytesPerEntry = 8;
+// Enough of an image to know its size and depth: a PNG's IHDR chunk ends at
+// byte 24, a bitmap's header takes 40.
+constexpr std::size_t kImageHeaderBytes = 40;
+// A group: reserved, type and the count of its entries, then per entry the
+// first 8 bytes of an icon file's entry (width, height, colours, reserved,
+// planes, depth), the image's size and the id of its RT_ICON resource.
+constexpr std::size_t kGroupHeaderBytes = 6;
+constexpr std::size_t kGroupEntryBytes = 14;
 
 // Random access to the bytes of an image, from memory or from a file.
 class Source {
@@ -25,14 +35,21 @@ public:
     virtual ~Source() = default;
     virtual std::uint64_t size() const = 0;
     // Reads exactly `length` bytes at `offset`; false when outside.
-    virtual bool read(std::uint64_t offset, std::size_t length, std::uint8_t *out) = 0;
+    bool read(std::uint64_t offset, std::size_t length, std::uint8_t *out)
+    {
+        if (offset > size() || length > size() - offset)
+            return false;
+        m_bytesRead += length;
+        return readAt(offset, length, out);
+    }
+    std::uint64_t bytesRead() const { return m_bytesRead; }
 
     bool u16(std::uint64_t at, std::uint16_t &v)
     {
         std::uint8_t b[2];
         if (!read(at, 2, b))
             return false;
-        v = std::uint16_t(b[0] | (b[1] << 8));
+        v = le16(b, 0);
         return true;
     }
     bool u32(std::uint64_t at, std::uint32_t &v)
@@ -40,19 +57,25 @@ public:
         std::uint8_t b[4];
         if (!read(at, 4, b))
             return false;
-        v = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+        v = le32(b, 0);
         return true;
     }
+
+protected:
+    virtual bool readAt(std::uint64_t offset, std::size_t length, std::uint8_t *out) = 0;
+
+private:
+    std::uint64_t m_bytesRead = 0;
 };
 
 class MemorySource : public Source {
 public:
     explicit MemorySource(std::span<const std::uint8_t> data) : m_data(data) {}
     std::uint64_t size() const override { return m_data.size(); }
-    bool read(std::uint64_t offset, std::size_t length, std::uint8_t *out) override
+
+protected:
+    bool readAt(std::uint64_t offset, std::size_t length, std::uint8_t *out) override
     {
-        if (offset > m_data.size() || length > m_data.size() - offset)
-            return false;
         if (length)
             std::memcpy(out, m_data.data() + offset, length);
         return true;
@@ -67,10 +90,10 @@ public:
     explicit FileSource(const QString &path) : m_open(bool(platform::openRegularFile(m_file, path))) {}
     bool isOpen() const { return m_open; }
     std::uint64_t size() const override { return m_open ? std::uint64_t(m_file.size()) : 0; }
-    bool read(std::uint64_t offset, std::size_t length, std::uint8_t *out) override
+
+protected:
+    bool readAt(std::uint64_t offset, std::size_t length, std::uint8_t *out) override
     {
-        if (!m_open || offset > size() || length > size() - offset)
-            return false;
         if (!m_file.seek(qint64(offset)))
             return false;
         return m_file.read(reinterpret_cast<char *>(out), qint64(length)) == qint64(length);
@@ -94,10 +117,35 @@ struct DirEntry {
     std::uint32_t target; // offset from the resource base, top bit = directory
 };
 
+// Where the data of a resource lies in the file.
+struct Location {
+    std::uint64_t offset = 0;
+    std::uint32_t size = 0;
+    auto operator<=>(const Location &) const = default;
+};
+
+// One entry of a group, as the group lists its image.
+struct GroupEntry {
+    std::span<const std::uint8_t> listed; // the 8 bytes an icon file's entry starts with
+    EntryShape shape;                      // the listed depth, 0 when the group gives none
+    std::uint16_t id;
+};
+
 class PeResources {
 public:
-    explicit PeResources(Source &src) : m_src(src) { m_ok = parseHeaders(); }
+    explicit PeResources(Source &src) : m_src(src), m_entryBudget(src.size() / kFileBytesPerEntry)
+    {
+        m_ok = parseHeaders();
+    }
     bool ok() const { return m_ok; }
+    Source &source() { return m_src; }
+
+    // The directory entries and group entries read so far. A walk reads no
+    // more than the file could hold: past that it refuses every directory,
+    // for good, so a file whose directories and groups share their bytes
+    // costs no more than one that spells them all out.
+    std::uint64_t entriesRead() const { return m_entriesRead; }
+    bool exhausted() const { return m_exhausted; }
 
     // The entries of the directory at `offset` from the resource base,
     // named first, then ids ascending.
@@ -108,15 +156,14 @@ public:
         if (!m_src.u16(m_base + offset + 12, named) || !m_src.u16(m_base + offset + 14, ids))
             return false;
         const std::uint32_t count = std::uint32_t(named) + ids;
-        if (count > kMaxEntriesPerDirectory || std::uint64_t(offset) + 16 + 8ull * count > m_resourceSize)
+        if (count > kMaxEntriesPerDirectory || std::uint64_t(offset) + 16 + 8ull * count > m_resourceSize
+            || !charge(count))
             return false;
         std::vector<std::uint8_t> raw(8 * std::size_t(count));
         if (count && !m_src.read(m_base + offset + 16, raw.size(), raw.data()))
             return false;
         for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint8_t *e = raw.data() + 8 * i;
-            const std::uint32_t name = std::uint32_t(e[0]) | (e[1] << 8) | (e[2] << 16) | (std::uint32_t(e[3]) << 24);
-            const std::uint32_t target = std::uint32_t(e[4]) | (e[5] << 8) | (e[6] << 16) | (std::uint32_t(e[7]) << 24);
+            const std::uint32_t name = le32(raw, 8 * i), target = le32(raw, 8 * i + 4);
             out.push_back({(name & 0x80000000u) != 0, name & 0x7FFFFFFFu, target});
         }
         std::stable_sort(out.begin(), out.end(), [](const DirEntry &a, const DirEntry &b) {
@@ -131,62 +178,80 @@ public:
     bool typeEntries(std::uint32_t type, std::vector<DirEntry> &out)
     {
         out.clear();
-        std::vector<DirEntry> types;
-        if (!enter(0) || !directory(0, types))
-            return false;
-        for (const DirEntry &t : types)
+        if (!m_rootRead) {
+            if (!directory(0, m_root))
+                return false;
+            m_rootRead = true;
+        }
+        for (const DirEntry &t : m_root)
             if (!t.named && t.id == type && (t.target & 0x80000000u)) {
                 const std::uint32_t sub = t.target & 0x7FFFFFFFu;
-                return enter(sub) && directory(sub, out);
+                // A type that leads back to the root would list the types.
+                return sub != 0 && directory(sub, out);
             }
         return true; // no such type: no entries
     }
 
-    // Loop detection counts within one walk; a reader that walks the tree
-    // many times starts each walk afresh.
-    void newWalk() { m_visited.clear(); }
-
-    // The data of one name entry: the first language below it.
-    bool data(const DirEntry &nameEntry, std::uint32_t cap, std::vector<std::uint8_t> &out)
-    {
-        std::uint64_t offset = 0;
-        std::uint32_t size = 0;
-        if (!locate(nameEntry, cap, offset, size))
-            return false;
-        out.resize(size);
-        return m_src.read(offset, size, out.data());
-    }
-
-    // Where that data lies in the file, without reading it.
-    bool locate(const DirEntry &nameEntry, std::uint32_t cap, std::uint64_t &offset, std::uint32_t &size)
+    // Where the data of one name entry lies, without reading it: the first
+    // language below the name, at most `cap` bytes long.
+    bool locate(const DirEntry &nameEntry, std::uint32_t cap, Location &at)
     {
         std::uint32_t target = nameEntry.target;
         // Third level: languages. A data entry one level early is taken too.
         if (target & 0x80000000u) {
             const std::uint32_t sub = target & 0x7FFFFFFFu;
-            std::vector<DirEntry> langs;
-            if (!enter(sub) || !directory(sub, langs) || langs.empty())
-                return false;
-            target = langs.front().target;
+            // Names may share a language directory: it is read once.
+            auto known = m_firstLanguage.find(sub);
+            if (known == m_firstLanguage.end()) {
+                std::vector<DirEntry> langs;
+                if (!directory(sub, langs))
+                    return false;
+                known = m_firstLanguage.emplace(sub, langs.empty() ? 0x80000000u : langs.front().target).first;
+            }
+            target = known->second;
             if (target & 0x80000000u)
-                return false; // deeper than three levels
+                return false; // no language, or deeper than three levels
         }
         std::uint32_t rva = 0;
         if (std::uint64_t(target) + 16 > m_resourceSize || !m_src.u32(m_base + target, rva)
-            || !m_src.u32(m_base + target + 4, size))
+            || !m_src.u32(m_base + target + 4, at.size))
             return false;
-        if (size == 0 || size > cap)
+        if (at.size == 0 || at.size > cap)
             return false;
-        return rvaToOffset(rva, size, offset);
+        return rvaToOffset(rva, at.size, at.offset);
+    }
+
+    // The entries of the group whose data lies at `at`.
+    bool group(const Location &at, std::vector<GroupEntry> &entries, std::vector<std::uint8_t> &bytes)
+    {
+        entries.clear();
+        bytes.resize(kGroupHeaderBytes);
+        if (at.size < kGroupHeaderBytes || !m_src.read(at.offset, kGroupHeaderBytes, bytes.data()))
+            return false;
+        const std::size_t count = le16(bytes, 4);
+        const std::size_t length = kGroupHeaderBytes + kGroupEntryBytes * count;
+        if (count == 0 || length > at.size || !charge(count))
+            return false;
+        bytes.resize(length);
+        if (!m_src.read(at.offset + kGroupHeaderBytes, length - kGroupHeaderBytes, bytes.data() + kGroupHeaderBytes))
+            return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::span<const std::uint8_t> e = std::span(bytes).subspan(kGroupHeaderBytes + kGroupEntryBytes * i,
+                                                                             kGroupEntryBytes);
+            entries.push_back({e.first(8), {listedSide(e[0]), listedSide(e[1]), le16(e, 6)}, le16(e, 12)});
+        }
+        return true;
     }
 
 private:
-    // Every directory is visited once per walk: a loop ends the walk.
-    bool enter(std::uint32_t offset)
+    bool charge(std::uint64_t entries)
     {
-        if (offset >= m_resourceSize)
+        if (m_exhausted || entries > m_entryBudget - m_entriesRead) {
+            m_exhausted = true;
             return false;
-        return m_visited.insert(offset).second;
+        }
+        m_entriesRead += entries;
+        return true;
     }
 
     bool parseHeaders()
@@ -223,13 +288,8 @@ private:
         std::vector<std::uint8_t> raw(40 * std::size_t(sectionCount));
         if (!m_src.read(table, raw.size(), raw.data()))
             return false;
-        for (int i = 0; i < sectionCount; ++i) {
-            const std::uint8_t *s = raw.data() + 40 * i;
-            auto at = [&](int o) {
-                return std::uint32_t(s[o]) | (s[o + 1] << 8) | (s[o + 2] << 16) | (std::uint32_t(s[o + 3]) << 24);
-            };
-            m_sections.push_back({at(12), at(8), at(16), at(20)});
-        }
+        for (std::size_t s = 0; s < raw.size(); s += 40)
+            m_sections.push_back({le32(raw, s + 12), le32(raw, s + 8), le32(raw, s + 16), le32(raw, s + 20)});
         std::uint64_t base = 0;
         if (!rvaToOffset(resourceRva, 16, base))
             return false;
@@ -259,7 +319,71 @@ private:
     std::vector<Section> m_sections;
     std::uint64_t m_base = 0;
     std::uint32_t m_resourceSize = 0;
-    std::set<std::uint32_t> m_visited;
+    bool m_rootRead = false;
+    std::vector<DirEntry> m_root;
+    // The first language's target under each language directory read.
+    std::map<std::uint32_t, std::uint32_t> m_firstLanguage;
+    const std::uint64_t m_entryBudget;
+    std::uint64_t m_entriesRead = 0;
+    bool m_exhausted = false;
+};
+
+// The RT_ICON images of a file by id, each found once however many groups
+// and entries name it.
+class IconImages {
+public:
+    explicit IconImages(PeResources &res) : m_res(res)
+    {
+        std::vector<DirEntry> entries;
+        m_ok = res.typeEntries(kIcon, entries);
+        for (const DirEntry &e : entries)
+            if (!e.named)
+                m_byId.try_emplace(e.id, e); // the first of an id
+    }
+    bool ok() const { return m_ok; }
+
+    // Where image `id` lies; nothing when the file has no such image or it
+    // cannot be found.
+    const Location *find(std::uint16_t id)
+    {
+        const auto it = m_byId.find(id);
+        if (it == m_byId.end())
+            return nullptr;
+        Image &image = it->second;
+        if (!image.looked) {
+            image.looked = true;
+            Location at;
+            if (m_res.locate(image.entry, kMaxImageBytes, at))
+                image.at = at;
+        }
+        return image.at ? &*image.at : nullptr;
+    }
+
+    // The depth the header of image `id` gives, for an entry that lists
+    // none; `id` has been found.
+    int headerDepth(std::uint16_t id)
+    {
+        Image &image = m_byId.at(id);
+        if (image.depth < 0) {
+            std::uint8_t head[kImageHeaderBytes] = {};
+            const std::size_t length = std::min<std::size_t>(sizeof head, image.at->size);
+            const bool read = m_res.source().read(image.at->offset, length, head);
+            image.depth = read ? imageHeaderDepth(std::span(head, length)) : 0;
+        }
+        return image.depth;
+    }
+
+private:
+    struct Image {
+        explicit Image(const DirEntry &e) : entry(e) {}
+        DirEntry entry;
+        bool looked = false;
+        std::optional<Location> at;
+        int depth = -1; // from its header, once read
+    };
+    PeResources &m_res;
+    bool m_ok = false;
+    std::map<std::uint32_t, Image> m_byId;
 };
 
 int countGroups(Source &src)
@@ -277,40 +401,40 @@ std::optional<std::vector<std::uint8_t>> groupAsIconFile(Source &src, int index)
     std::vector<DirEntry> groups;
     if (index < 0 || !res.ok() || !res.typeEntries(kGroupIcon, groups) || index >= int(groups.size()))
         return std::nullopt;
-    std::vector<std::uint8_t> group;
-    if (!res.data(groups[std::size_t(index)], kMaxGroupBytes, group) || group.size() < 6)
+    Location at;
+    std::vector<GroupEntry> entries;
+    std::vector<std::uint8_t> groupBytes;
+    if (!res.locate(groups[std::size_t(index)], kMaxGroupBytes, at) || !res.group(at, entries, groupBytes))
         return std::nullopt;
-    const std::size_t count = std::size_t(group[4] | (group[5] << 8));
-    if (count == 0 || 6 + 14 * count > group.size())
-        return std::nullopt;
-
-    // Each group entry names an RT_ICON resource by id; a separate walker
-    // keeps the loop detection of the two walks apart.
-    PeResources images(src);
-    std::vector<DirEntry> icons;
-    if (!images.ok() || !images.typeEntries(kIcon, icons))
+    IconImages images(res);
+    if (!images.ok())
         return std::nullopt;
 
+    // Every entry whose image reads, in the group's order; an image the
+    // group names again is read once.
+    std::map<std::uint16_t, std::vector<std::uint8_t>> data; // empty: unreadable
     struct Image {
-        const std::uint8_t *entry;
-        std::vector<std::uint8_t> data;
+        const GroupEntry *entry;
+        const std::vector<std::uint8_t> *data;
     };
     std::vector<Image> found;
     std::uint64_t total = 6;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t *e = group.data() + 6 + 14 * i;
-        const std::uint32_t id = std::uint32_t(e[12] | (e[13] << 8));
-        const auto it = std::find_if(icons.begin(), icons.end(), [&](const DirEntry &d) { return !d.named && d.id == id; });
-        if (it == icons.end())
+    for (const GroupEntry &e : entries) {
+        const Location *where = images.find(e.id);
+        if (!where)
             continue;
-        PeResources reader(src); // fresh loop guard for each image's walk
-        std::vector<std::uint8_t> data;
-        if (!reader.ok() || !reader.data(*it, kMaxImageBytes, data))
+        auto [it, fresh] = data.try_emplace(e.id);
+        if (fresh) {
+            it->second.resize(where->size);
+            if (!src.read(where->offset, where->size, it->second.data()))
+                it->second.clear();
+        }
+        if (it->second.empty())
             continue;
-        total += 16 + data.size();
+        total += 16 + it->second.size();
         if (total > kMaxIconFileBytes)
             break;
-        found.push_back({e, std::move(data)});
+        found.push_back({&e, &it->second});
     }
     if (found.empty())
         return std::nullopt;
@@ -329,13 +453,13 @@ std::optional<std::vector<std::uint8_t>> groupAsIconFile(Source &src, int index)
     u16(unsigned(found.size()));
     std::uint32_t offset = std::uint32_t(6 + 16 * found.size());
     for (const Image &img : found) {
-        out.insert(out.end(), img.entry, img.entry + 8); // size, colours, planes, depth
-        u32(std::uint32_t(img.data.size()));
+        out.insert(out.end(), img.entry->listed.begin(), img.entry->listed.end()); // size, colours, planes, depth
+        u32(std::uint32_t(img.data->size()));
         u32(offset);
-        offset += std::uint32_t(img.data.size());
+        offset += std::uint32_t(img.data->size());
     }
     for (const Image &img : found)
-        out.insert(out.end(), img.data.begin(), img.data.end());
+        out.insert(out.end(), img.data->begin(), img.data->end());
     return out;
 }
 
@@ -408,36 +532,44 @@ std::optional<std::vector<std::uint8_t>> associatedIconFile(const QString &path)
 // ---- IconSet ----
 
 struct IconSet::Impl {
-    // Where an image lies: its offset and length in the file.
-    using Location = std::pair<std::uint64_t, std::uint32_t>;
-
-    std::uint64_t budget = 0;
+    std::uint64_t pixelBudget = 0;
+    std::uint64_t byteBudget = 0;
     IconSetWork work;
     int count = 0;
     // An icon or cursor file: its bytes.
     std::optional<std::vector<std::uint8_t>> iconFile;
-    // A PE file: its groups and images, by id.
+    // A PE file: its groups, and its images by id.
     std::unique_ptr<FileSource> src;
     std::unique_ptr<PeResources> res;
+    std::unique_ptr<IconImages> images;
     std::vector<DirEntry> groups;
-    std::map<std::uint32_t, DirEntry> images;
+    // The image each group chose, by where the group lies: groups that
+    // share their bytes choose alike. Nothing when none could be chosen.
+    std::map<Location, std::optional<Location>> chosen;
     // Every image met so far: its 32 x 32 sample, or nothing when it could
     // not be read or decoded, or the budget did not cover it.
     std::map<Location, std::optional<IconImage>> decoded;
 
-    const std::optional<IconImage> &decode(const Location &at, std::span<const std::uint8_t> data)
+    // The pixels an image's header announces, when it may be decoded: not
+    // too large to draw and within what is left of the pixel budget.
+    std::optional<std::uint64_t> admit(std::span<const std::uint8_t> header) const
     {
+        const auto size = iconImageSize(header);
+        if (!size || size->width > kMaxIconSide || size->height > kMaxIconSide)
+            return std::nullopt;
+        const std::uint64_t pixels = std::uint64_t(size->width) * std::uint64_t(size->height);
+        if (pixels > pixelBudget - work.decodedPixels)
+            return std::nullopt;
+        return pixels;
+    }
+
+    const std::optional<IconImage> &decode(const Location &at, std::span<const std::uint8_t> data, std::uint64_t pixels)
+    {
+        work.decodedPixels += pixels;
+        ++work.decodes;
         std::optional<IconImage> image;
-        if (const auto size = iconImageSize(data)) {
-            const std::uint64_t pixels = std::uint64_t(size->width) * std::uint64_t(size->height);
-            if (size->width <= kMaxIconSide && size->height <= kMaxIconSide
-                && pixels <= budget - work.decodedPixels) {
-                work.decodedPixels += pixels;
-                ++work.decodes;
-                if (const auto full = decodeIconImage(data, 0, std::uint32_t(data.size())))
-                    image = iconSample(*full);
-            }
-        }
+        if (const auto full = decodeIconImage(data, 0, std::uint32_t(data.size())))
+            image = iconSample(*full);
         return decoded[at] = std::move(image);
     }
 
@@ -447,81 +579,102 @@ struct IconSet::Impl {
         const int best = bestIconEntry(file);
         if (best < 0)
             return nullptr;
-        const std::size_t at = 6 + std::size_t(best) * 16;
-        auto u32 = [&](std::size_t o) {
-            return std::uint32_t(file[o]) | (std::uint32_t(file[o + 1]) << 8) | (std::uint32_t(file[o + 2]) << 16)
-                   | (std::uint32_t(file[o + 3]) << 24);
-        };
-        const Location where{u32(at + 12), u32(at + 8)};
-        if (const auto it = decoded.find(where); it != decoded.end())
+        const std::size_t entry = 6 + std::size_t(best) * 16;
+        const Location at{le32(file, entry + 12), le32(file, entry + 8)};
+        if (const auto it = decoded.find(at); it != decoded.end())
             return it->second ? &*it->second : nullptr;
-        if (where.first > file.size() || where.second > file.size() - where.first) {
-            decoded[where] = std::nullopt;
+        if (at.offset > file.size() || at.size > file.size() - at.offset) {
+            decoded[at] = std::nullopt;
             return nullptr;
         }
-        const auto &image = decode(where, std::span(file).subspan(std::size_t(where.first), where.second));
+        const auto data = std::span(file).subspan(std::size_t(at.offset), at.size);
+        const auto pixels = admit(data);
+        if (!pixels) {
+            decoded[at] = std::nullopt;
+            return nullptr;
+        }
+        const auto &image = decode(at, data, *pixels);
         return image ? &*image : nullptr;
+    }
+
+    // The image group `at` chooses: the entry nearest 32 x 32 among those
+    // whose image exists, as drawIconFile() chooses in the rebuilt icon.
+    std::optional<Location> choose(const Location &at)
+    {
+        std::vector<GroupEntry> entries;
+        std::vector<std::uint8_t> bytes;
+        if (!res->group(at, entries, bytes))
+            return std::nullopt;
+        std::vector<EntryShape> shapes;
+        std::vector<Location> places;
+        for (const GroupEntry &e : entries) {
+            const Location *where = images->find(e.id);
+            if (!where)
+                continue;
+            EntryShape shape = e.shape;
+            if (shape.depth == 0)
+                shape.depth = images->headerDepth(e.id); // no depth listed: the image's own header tells it
+            shapes.push_back(shape);
+            places.push_back(*where);
+        }
+        // Images that went unseen because the walk ran out would make
+        // another choice than the file's: no choice then.
+        if (res->exhausted())
+            return std::nullopt;
+        const int best = nearestEntry(shapes);
+        if (best < 0)
+            return std::nullopt;
+        return places[std::size_t(best)];
     }
 
     const IconImage *fromGroup(int index)
     {
-        std::vector<std::uint8_t> group;
-        res->newWalk();
-        if (!res->data(groups[std::size_t(index)], kMaxGroupBytes, group) || group.size() < 6)
+        Location at;
+        if (!res->locate(groups[std::size_t(index)], kMaxGroupBytes, at))
             return nullptr;
-        const std::size_t n = std::size_t(group[4] | (group[5] << 8));
-        if (n == 0 || 6 + 14 * n > group.size())
+        auto choice = chosen.find(at);
+        if (choice == chosen.end())
+            choice = chosen.emplace(at, choose(at)).first;
+        if (!choice->second)
             return nullptr;
-        // The images the group names that exist, with where they lie.
-        struct Candidate {
-            EntryShape shape;
-            Location where;
-        };
-        std::vector<Candidate> found;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint8_t *e = group.data() + 6 + 14 * i;
-            const auto it = images.find(std::uint32_t(e[12] | (e[13] << 8)));
-            if (it == images.end())
-                continue;
-            Location where;
-            res->newWalk();
-            if (!res->locate(it->second, kMaxImageBytes, where.first, where.second))
-                continue;
-            Candidate c{{e[0] == 0 ? 256 : e[0], e[1] == 0 ? 256 : e[1], e[6] | (e[7] << 8)}, where};
-            if (c.shape.depth == 0) {
-                // No depth listed: the image's own header tells it.
-                std::uint8_t head[40] = {};
-                const std::size_t length = std::min<std::size_t>(sizeof head, where.second);
-                c.shape.depth = src->read(where.first, length, head) ? imageHeaderDepth(std::span(head, length)) : 0;
-            }
-            found.push_back(c);
-        }
-        std::vector<EntryShape> shapes;
-        for (const Candidate &c : found)
-            shapes.push_back(c.shape);
-        const int best = nearestEntry(shapes);
-        if (best < 0)
-            return nullptr;
-        const Location where = found[std::size_t(best)].where;
+        const Location where = *choice->second;
         if (const auto it = decoded.find(where); it != decoded.end())
             return it->second ? &*it->second : nullptr;
-        std::vector<std::uint8_t> data(where.second);
+        decoded[where] = std::nullopt; // until it decodes
+        // The header first: an image that is too large or over a budget
+        // costs no more than its header.
+        std::vector<std::uint8_t> data(std::min<std::size_t>(kImageHeaderBytes, where.size));
         ++work.imagesRead;
-        if (!src->read(where.first, where.second, data.data())) {
-            decoded[where] = std::nullopt;
+        if (!src->read(where.offset, data.size(), data.data()))
             return nullptr;
-        }
-        const auto &image = decode(where, data);
+        const auto pixels = admit(data);
+        if (!pixels || where.size - data.size() > byteBudget - std::min(byteBudget, src->bytesRead()))
+            return nullptr;
+        const std::size_t head = data.size();
+        data.resize(where.size);
+        if (!src->read(where.offset + head, where.size - head, data.data() + head))
+            return nullptr;
+        const auto &image = decode(where, data, *pixels);
         return image ? &*image : nullptr;
+    }
+
+    void tally()
+    {
+        if (res) {
+            work.entriesRead = res->entriesRead();
+            work.bytesRead = src->bytesRead();
+        }
     }
 };
 
 IconSet::IconSet(const QString &path, std::uint64_t pixelBudget)
     : d(std::make_unique<Impl>())
 {
-    d->budget = pixelBudget;
+    d->pixelBudget = pixelBudget;
+    d->byteBudget = pixelBudget * kReadBytesPerPixel;
     d->iconFile = readIconOrCursorFile(path);
     if (d->iconFile) {
+        d->work.bytesRead = d->iconFile->size();
         d->count = 1;
         return;
     }
@@ -529,15 +682,11 @@ IconSet::IconSet(const QString &path, std::uint64_t pixelBudget)
     if (!d->src->isOpen())
         return;
     d->res = std::make_unique<PeResources>(*d->src);
-    if (!d->res->ok() || !d->res->typeEntries(kGroupIcon, d->groups))
-        return;
-    std::vector<DirEntry> icons;
-    d->res->newWalk();
-    if (d->res->typeEntries(kIcon, icons))
-        for (const DirEntry &e : icons)
-            if (!e.named)
-                d->images.emplace(e.id, e); // the first of an id, as the group reader takes it
-    d->count = int(d->groups.size());
+    if (d->res->ok() && d->res->typeEntries(kGroupIcon, d->groups)) {
+        d->images = std::make_unique<IconImages>(*d->res);
+        d->count = int(d->groups.size());
+    }
+    d->tally();
 }
 
 IconSet::~IconSet() = default;
@@ -557,6 +706,7 @@ bool IconSet::draw(int index, gdi::Surface &dst)
     if (index < 0 || index >= d->count)
         return false;
     const IconImage *image = d->iconFile ? d->fromIconFile() : d->fromGroup(index);
+    d->tally();
     if (!image)
         return false;
     drawIconImage(dst, *image);

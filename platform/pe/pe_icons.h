@@ -41,17 +41,29 @@ std::optional<std::vector<std::uint8_t>> associatedIconFile(const QString &path)
 
 // The work an IconSet did: what it read and what it decoded.
 struct IconSetWork {
-    int imagesRead = 0;              // distinct image resources read
+    int imagesRead = 0;              // distinct images read, at least their header
     int decodes = 0;                 // images decoded
     std::uint64_t decodedPixels = 0; // their pixels, as their headers gave them before decoding
+    std::uint64_t entriesRead = 0;   // directory entries read: resource directories and icon groups
+    std::uint64_t bytesRead = 0;     // bytes read from the file
 };
+
+// The bytes an IconSet may read of a file for each pixel of its budget: a
+// 32-bit bitmap takes a little over 4 bytes a pixel with its mask and a PNG
+// usually less, so only images padded far beyond their pixels run into it.
+constexpr std::uint64_t kReadBytesPerPixel = 8;
 
 // Every icon of one file, drawn one after another (a grid of them): the file
 // is opened and its directories are walked once, each distinct image is
-// read and decoded at most once however many icons name it, and images are
-// decoded only while `pixelBudget` decoded pixels are not spent, so that a
-// crafted file costs a bounded time. What the budget does not cover is not
-// drawn, like an image that cannot be read.
+// read and decoded at most once however many icons name it, so that a
+// crafted file costs a bounded time:
+// - the walk reads no more directory entries than the file could hold (one
+//   per 8 bytes), however its groups, images and languages share them;
+// - an image's header is read first, and the image is read and decoded
+//   only while `pixelBudget` decoded pixels and kReadBytesPerPixel bytes
+//   read per pixel of that budget are not spent.
+// What the budgets do not cover is not drawn, like an image that cannot be
+// read.
 class IconSet {
 public:
     IconSet(const QString &path, std::uint64_t pixelBudget);

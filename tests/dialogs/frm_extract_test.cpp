@@ -33,6 +33,9 @@ namespace {
 
 const QString kFixtures = QStringLiteral(VG_SOURCE_DIR "/tests/fixtures/pe");
 
+// Cells of the grid by index, with the colour each shows.
+using Cells = QList<QPair<int, Colour>>;
+
 void put16(Bytes &b, std::size_t at, unsigned v)
 {
     b[at] = std::uint8_t(v);
@@ -274,13 +277,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, imagesRead);
         QFETCH(int, drawn);
-        QVERIFY(QDir(m_home.path()).mkpath("crafted"));
-        const QString path = m_home.filePath("crafted/crafted.dll");
-        QFile::remove(path);
-        QProcess script;
-        script.start("python3", QStringList{kFixtures + "/make_png_library.py", path} + options);
-        QVERIFY(script.waitForFinished(60000));
-        QCOMPARE(script.exitCode(), 0);
+        QVERIFY(!craftLibrary(options).isEmpty());
 
         frmExtract dlg(m_host);
         dlg.show();
@@ -297,6 +294,82 @@ private slots:
             QCOMPARE(cellColour(dlg, i), rgb(std::uint8_t(8 * (i + 1)), 0, 0));
         QCOMPARE(cellColour(dlg, drawn), platform::kWhite);
         QCOMPARE(cellColour(dlg, count - 1), platform::kWhite);
+    }
+
+    // However a crafted library shares its groups, images and language
+    // directories, drawing its grid reads no more directory entries than the
+    // file could hold (each takes 8 bytes of it), and an image's header
+    // before its bytes, which count against the budget. Each cell still shows
+    // the image its group chooses, and "&Extraire" takes that same image.
+    void craftedLibraryWalkIsBoundedByTheFile_data()
+    {
+        auto red = [](int image) { return rgb(std::uint8_t(std::min(255, 8 * image)), 0, 0); };
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<Cells>("cells"); // what some cells show
+        QTest::addColumn<int>("extract"); // the cell extracted
+        QTest::addColumn<qint64>("maxBytesRead");
+        const qint64 small = 1 << 20;
+        // Every group is one group of 4680 entries naming the images in
+        // turn; its last entry, 32 x 32, chooses image 4680 mod n.
+        const QStringList shared{"--side", "32", "--entries", "4680", "--shared-group"};
+        QTest::newRow("1536 groups sharing 4680 entries over 3 images")
+            << shared + QStringList{"--images", "3"} << 1536 << Cells{{0, red(3)}, {1535, red(3)}} << 1535 << small;
+        QTest::newRow("the same with 4096 languages under each image")
+            << shared + QStringList{"--images", "3", "--languages", "4096"} << 1536
+            << Cells{{0, red(3)}, {1535, red(3)}} << 1535 << small;
+        QTest::newRow("1536 groups sharing 4680 entries over 4096 images")
+            << shared + QStringList{"--images", "4096"} << 1536 << Cells{{0, red(584)}, {1535, red(584)}} << 1535
+            << small;
+        // Groups that lie differently over the same entries are read one by
+        // one until the file's worth of entries is read: two of them.
+        QTest::newRow("1536 groups over the same 4000 entries, each its own length")
+            << QStringList{"--side", "32", "--entries", "4000", "--images", "3", "--overlapping"} << 1536
+            << Cells{{0, red(1)}, {1, red(1)}, {2, platform::kWhite}, {1535, platform::kWhite}} << 0 << small;
+        // 2 GiB that cost no disk: the headers of the holes refuse them.
+        const QStringList sparse{"--groups", "512", "--side", "16", "--distinct", "--sparse", "4194304"};
+        QTest::newRow("512 images of 4 MiB, all holes but the last")
+            << sparse + QStringList{"--holes"} << 512
+            << Cells{{0, platform::kWhite}, {510, platform::kWhite}, {511, red(512)}} << 511 << 5 * small;
+        // Real headers: the bytes read run out after a few images.
+        QTest::newRow("512 images of 4 MiB") << sparse << 512 << Cells{{0, red(1)}, {511, platform::kWhite}} << 0
+                                             << qint64(platform::pe::kReadBytesPerPixel * frmExtract::kGridPixelBudget);
+    }
+    void craftedLibraryWalkIsBoundedByTheFile()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, count);
+        QFETCH(Cells, cells);
+        QFETCH(int, extract);
+        QFETCH(qint64, maxBytesRead);
+        const QString path = craftLibrary(options);
+        QVERIFY(!path.isEmpty());
+
+        frmExtract dlg;
+        int repaints = 0;
+        showOverAMarkedPicture(dlg, repaints);
+        QVERIFY(dlg.fleFile->setPath(m_home.filePath("crafted")).isEmpty());
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "crafted.dll"));
+        QCOMPARE(dlg.grid().IconCount, count);
+        const platform::pe::IconSetWork &work = dlg.gridWork();
+        QVERIFY2(work.entriesRead <= std::uint64_t(QFileInfo(path).size() / 8),
+                 qPrintable(QString("%1 entries read").arg(work.entriesRead)));
+        QVERIFY2(work.bytesRead <= std::uint64_t(maxBytesRead),
+                 qPrintable(QString("%1 bytes read").arg(work.bytesRead)));
+        QVERIFY(work.decodedPixels <= frmExtract::kGridPixelBudget);
+        Colour extracted = platform::kWhite;
+        for (const auto &[cell, colour] : cells) {
+            QCOMPARE(cellColour(dlg, cell), colour);
+            if (cell == extract)
+                extracted = colour;
+        }
+
+        dlg.ButtonPlus1->click();
+        QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, QPoint(extract % 3 * 32 + 16, extract / 3 * 32 + 16));
+        QCOMPARE(dlg.grid().SelIndex, extract);
+        dlg.cmdExtract->click();
+        QCOMPARE(repaints, 1);
+        QCOMPARE(documentCentre(), extracted);
     }
 
     // A drive that cannot be opened: told with the system's text, then the
@@ -623,6 +696,18 @@ private:
         return path;
     }
 
+    // crafted/crafted.dll, made by the fixture script with these options.
+    QString craftLibrary(const QStringList &options)
+    {
+        const QString path = m_home.filePath("crafted/crafted.dll");
+        if (!QDir(m_home.path()).mkpath("crafted") || (QFile::exists(path) && !QFile::remove(path)))
+            return {};
+        QProcess script;
+        script.start("python3", QStringList{kFixtures + "/make_png_library.py", path} + options);
+        if (!script.waitForFinished(60000) || script.exitCode() != 0)
+            return {};
+        return path;
+    }
     QString fifo() const { return m_home.filePath("fifo"); }
 
     QTemporaryDir m_home;
