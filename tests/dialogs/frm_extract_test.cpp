@@ -345,9 +345,8 @@ private slots:
         const QString path = craftLibrary(options);
         QVERIFY(!path.isEmpty());
 
-        frmExtract dlg;
-        int repaints = 0;
-        showOverAMarkedPicture(dlg, repaints);
+        frmExtract dlg(m_host);
+        showOverAMarkedPicture(dlg);
         QVERIFY(dlg.fleFile->setPath(m_home.filePath("crafted")).isEmpty());
         QVERIFY(testsupport::clickRow(*dlg.fleFile, "crafted.dll"));
         QCOMPARE(dlg.grid().IconCount, count);
@@ -368,7 +367,7 @@ private slots:
         QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, QPoint(extract % 3 * 32 + 16, extract / 3 * 32 + 16));
         QCOMPARE(dlg.grid().SelIndex, extract);
         dlg.cmdExtract->click();
-        QCOMPARE(repaints, 1);
+        QCOMPARE(m_host.calls, QStringList{"RePaint"});
         QCOMPARE(documentCentre(), extracted);
     }
 
