@@ -1,11 +1,12 @@
 #include "platform/file_io.h"
 
+#include "platform/system_error.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -109,14 +110,6 @@ WriteResult failure(int error)
 }
 
 } // namespace
-
-QString systemErrorText(int error)
-{
-    char buffer[256];
-    // The GNU strerror_r: the text may or may not be in the buffer.
-    const char *text = ::strerror_r(error, buffer, sizeof buffer);
-    return QString::fromLocal8Bit(text);
-}
 
 WriteResult writeFileAtomically(const QString &path, std::span<const std::uint8_t> bytes)
 {

@@ -25,7 +25,4 @@ struct WriteResult {
 // the umask).
 WriteResult writeFileAtomically(const QString &path, std::span<const std::uint8_t> bytes);
 
-// The system's text for an errno value, in the user's language.
-QString systemErrorText(int error);
-
 } // namespace platform

@@ -5,6 +5,8 @@ list(APPEND VG_PLATFORM_SOURCES
   numbers.cpp
   file_read.h
   file_read.cpp
+  system_error.h
+  system_error.cpp
 )
 list(APPEND VG_PLATFORM_SOURCES
   memory_status.h

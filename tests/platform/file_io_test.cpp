@@ -5,6 +5,7 @@
 // reason.
 
 #include "platform/file_io.h"
+#include "platform/system_error.h"
 #include "platform/ini/ini_file.h"
 
 #include "tests/support/fail_io.h"
