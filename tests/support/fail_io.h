@@ -1,8 +1,9 @@
 #pragma once
 // Drives the preloaded library of fail_io_shim.cpp: while a FailingDisk
 // lives, writes (or syncs) of files in its folder fail as on a full disk (or
-// a failing one). Tests skip themselves when the library is not preloaded
-// (CTest preloads it; a program started by hand does not).
+// a failing one), or the sync of the folder itself fails. Tests skip
+// themselves when the library is not preloaded (CTest preloads it; a
+// program started by hand does not).
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -20,9 +21,8 @@ inline bool failingDiskAvailable()
 
 class FailingDisk {
 public:
-    enum Step { Write, Sync };
-    FailingDisk(const QString &folder, Step step)
-        : m_variable(step == Write ? "VG_FAIL_WRITE_UNDER" : "VG_FAIL_SYNC_UNDER")
+    enum Step { Write, Sync, FolderSync };
+    FailingDisk(const QString &folder, Step step) : m_variable(variableOf(step))
     {
         // The library compares with the path the system gives, links resolved.
         ::setenv(m_variable, QFileInfo(folder).canonicalFilePath().toLocal8Bit().constData(), 1);
@@ -32,6 +32,19 @@ public:
     FailingDisk &operator=(const FailingDisk &) = delete;
 
 private:
+    static const char *variableOf(Step step)
+    {
+        switch (step) {
+        case Write:
+            return "VG_FAIL_WRITE_UNDER";
+        case Sync:
+            return "VG_FAIL_SYNC_UNDER";
+        case FolderSync:
+            break;
+        }
+        return "VG_FAIL_FOLDER_SYNC_UNDER";
+    }
+
     const char *m_variable;
 };
 
