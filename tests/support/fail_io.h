@@ -3,13 +3,18 @@
 // lives, writes (or syncs) of files in its folder fail as on a full disk (or
 // a failing one), or the sync of the folder itself fails. Tests skip
 // themselves when the library is not preloaded (CTest preloads it; a
-// program started by hand does not).
+// program started by hand does not). NoFreeDescriptor needs no library: a
+// file that exists cannot be opened while it lives, even by root.
 
 #include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace testing_io {
@@ -46,6 +51,30 @@ private:
     }
 
     const char *m_variable;
+};
+
+// While one lives, every open() fails with EMFILE: the process may hold no
+// descriptor beyond those it holds now.
+class NoFreeDescriptor {
+public:
+    NoFreeDescriptor()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_old);
+        // The lowest free descriptor is the one the next open() would get.
+        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (lowest < 0)
+            return;
+        ::close(lowest);
+        rlimit none = m_old;
+        none.rlim_cur = rlim_t(lowest);
+        ::setrlimit(RLIMIT_NOFILE, &none);
+    }
+    ~NoFreeDescriptor() { ::setrlimit(RLIMIT_NOFILE, &m_old); }
+    NoFreeDescriptor(const NoFreeDescriptor &) = delete;
+    NoFreeDescriptor &operator=(const NoFreeDescriptor &) = delete;
+
+private:
+    rlimit m_old{};
 };
 
 } // namespace testing_io
