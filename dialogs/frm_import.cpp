@@ -120,8 +120,10 @@ private:
 LoadedPicture loadPicture(const QString &fileName)
 {
     QFile file;
-    if (!platform::openRegularFile(file, fileName))
-        return {std::nullopt, cannotReadText(fileName)};
+    if (const auto opened = platform::openRegularFile(file, fileName); !opened)
+        return {std::nullopt, opened.status == platform::ReadOpenResult::Status::NotRegular
+                                  ? cannotReadText(fileName)
+                                  : cannotReadText(fileName) + u'\n' + opened.error};
     if (looksLikeMetafile(file.peek(64)))
         return {std::nullopt, metafileText()};
 

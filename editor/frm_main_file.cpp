@@ -79,6 +79,20 @@ CursorKind readCursorKind(const QString &fileName)
     return {true, std::int16_t(std::clamp(u16(10), 0, 31)), std::int16_t(std::clamp(u16(12), 0, 31))};
 }
 
+// The open dialog lets through any name that exists, a FIFO or a device
+// too: those get the unreadable-file warning. A name that names nothing (a
+// cancelled dialog, a file gone since) ends the command without a word.
+// True when the chosen file is one to read.
+bool isFileToOpen(QWidget *owner, const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return false;
+    if (platform::isRegularFile(fileName))
+        return true;
+    QMessageBox::warning(owner, frmMain::kTitle, core::formats::unreadableIconText(fileName));
+    return false;
+}
+
 } // namespace
 
 void frmMain::buildFileMenu()
@@ -244,7 +258,7 @@ void frmMain::mnuFile_Click(int Index)
         if (QuerySaveChanges() == 255)
             return;
         const QString fileName = dialogs::ShowOpenDialog(this, kOpenFilter, kOpenTitle);
-        if (!fileName.isEmpty() && QFileInfo::exists(fileName))
+        if (isFileToOpen(this, fileName))
             openIconFile(fileName);
         return;
     }
@@ -277,10 +291,15 @@ void frmMain::mnuFile_Click(int Index)
         const QString fileName = s.RecentFiles[std::size_t(i)];
         if (fileName.isEmpty())
             return;
-        if (!QFileInfo(fileName).isFile()) {
+        if (!platform::isRegularFile(fileName)) {
             core::RemoveRecentFile(s, i);
             UpdateRecentMenu();
-            QMessageBox::critical(this, QString::fromUtf8(kTitle), QString::fromUtf8("Fichier non trouvé!"));
+            // A folder, a FIFO or a device now stands there: it is no
+            // longer a file we can open, but it is not missing either.
+            if (QFileInfo::exists(fileName))
+                QMessageBox::warning(this, kTitle, core::formats::unreadableIconText(fileName));
+            else
+                QMessageBox::critical(this, QString::fromUtf8(kTitle), QString::fromUtf8("Fichier non trouvé!"));
             return;
         }
         if (QuerySaveChanges() == 255)
@@ -310,7 +329,7 @@ void openExample(frmMain *w, const char *folder, const dialogs::Filter &filter, 
     if (w->QuerySaveChanges() == 255)
         return;
     const QString fileName = dialogs::ShowOpenDialog(w, filter, title);
-    if (!fileName.isEmpty() && QFileInfo::exists(fileName))
+    if (isFileToOpen(w, fileName))
         open(fileName);
 }
 

@@ -1,11 +1,12 @@
 #include "platform/file_io.h"
 
+#include "platform/system_error.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,13 +30,15 @@ public:
             ::unlink(m_name.c_str());
     }
 
-    // Creates "<target>.XXXXXX" with the mode asked, less the umask; the
-    // errno value on failure.
-    int create(const QByteArray &target, mode_t mode)
+    // Creates ".vg-XXXXXX" in `folder` with the mode asked, less the
+    // umask; the errno value on failure. The name is short whatever the
+    // target's length, and hidden: a crash before the rename leaves nothing
+    // in the lists the user sees.
+    int create(const QByteArray &folder, mode_t mode)
     {
         static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = target.toStdString() + '.';
+            std::string name = folder.toStdString() + "/.vg-";
             for (int i = 0; i < 6; ++i)
                 name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
             const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -108,20 +111,46 @@ WriteResult failure(int error)
     return {false, systemErrorText(error)};
 }
 
-} // namespace
-
-QString systemErrorText(int error)
+// The folder part of an encoded path: "." for a bare name, "/" for a file
+// at the root.
+QByteArray folderOf(const QByteArray &path)
 {
-    char buffer[256];
-    // The GNU strerror_r: the text may or may not be in the buffer.
-    const char *text = ::strerror_r(error, buffer, sizeof buffer);
-    return QString::fromLocal8Bit(text);
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
+
+// A rename is an entry in the folder: it reaches the disk only when the
+// folder is synced. 0 or the errno value.
+int syncFolder(const QByteArray &folder)
+{
+    int fd = -1;
+    do
+        fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    while (::fsync(fd) != 0) {
+        if (errno == EINTR)
+            continue;
+        // A file system that cannot sync a folder at all (EINVAL) has no
+        // later moment at which the rename would be safer: that is no error.
+        if (errno != EINVAL)
+            error = errno;
+        break;
+    }
+    ::close(fd);
+    return error;
+}
+
+} // namespace
 
 WriteResult writeFileAtomically(const QString &path, std::span<const std::uint8_t> bytes)
 {
     if (path.isEmpty())
-        return {false, QStringLiteral("No file name")};
+        return {false, QStringLiteral("Aucun nom de fichier")};
     // Saving over a link replaces the file it names, not the link.
     QString finalPath = path;
     for (int depth = 0; depth < 40 && QFileInfo(finalPath).isSymLink(); ++depth)
@@ -145,8 +174,9 @@ WriteResult writeFileAtomically(const QString &path, std::span<const std::uint8_
         return failure(errno);
     }
 
+    const QByteArray folder = folderOf(target);
     TemporaryFile file;
-    if (const int error = file.create(target, mode))
+    if (const int error = file.create(folder, mode))
         return failure(error);
     // The umask narrows only a new file; a replaced one keeps its own mode.
     // Failing to set it costs nothing the user would lose, so it is no error.
@@ -159,6 +189,8 @@ WriteResult writeFileAtomically(const QString &path, std::span<const std::uint8_
     if (const int error = file.close())
         return failure(error);
     if (const int error = file.renameTo(target))
+        return failure(error);
+    if (const int error = syncFolder(folder))
         return failure(error);
     return {true, {}};
 }

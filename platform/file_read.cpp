@@ -1,6 +1,6 @@
 #include "platform/file_read.h"
 
-#include "platform/file_io.h"
+#include "platform/system_error.h"
 
 #include <QFile>
 

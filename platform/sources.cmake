@@ -6,6 +6,8 @@ list(APPEND VG_PLATFORM_SOURCES
   program_title.h
   file_read.h
   file_read.cpp
+  system_error.h
+  system_error.cpp
 )
 list(APPEND VG_PLATFORM_SOURCES
   memory_status.h

@@ -226,7 +226,13 @@ OpenResult OpenIconFile(const QString &FileName, const ReaderHooks &hooks)
         return {OpenResult::Status::Ignored, {}};
     const QString unreadable = unreadableIconText(FileName);
     QFile f;
-    if (!platform::openRegularFile(f, FileName) || f.size() > kMaxIconFileBytes)
+    // The system's reason when it has one to add: not for a file that is
+    // simply no regular file, which the text already says.
+    if (const auto opened = platform::openRegularFile(f, FileName); !opened)
+        return {OpenResult::Status::Failed,
+                opened.status == platform::ReadOpenResult::Status::NotRegular ? unreadable
+                                                                               : unreadable + u'\n' + opened.error};
+    if (f.size() > kMaxIconFileBytes)
         return {OpenResult::Status::Failed, unreadable};
     const QByteArray data = f.readAll();
     f.close();

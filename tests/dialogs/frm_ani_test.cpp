@@ -11,6 +11,7 @@
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
 #include "platform/file_io.h"
+#include "platform/system_error.h"
 #include "tests/support/fail_io.h"
 #include "tests/support/fake_editor_host.h"
 #include "tests/support/fifo_watchdog.h"

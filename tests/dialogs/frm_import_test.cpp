@@ -9,6 +9,8 @@
 #include "core/editor_state.h"
 #include "platform/ini/settings_store.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "platform/system_error.h"
+#include "tests/support/fail_io.h"
 #include "tests/support/fake_editor_host.h"
 #include "tests/support/fifo_watchdog.h"
 
@@ -22,8 +24,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -308,6 +312,31 @@ private slots:
         QVERIFY2(!watchdog.fired(), "the picture was read from a FIFO");
         QVERIFY(!loaded.picture);
         QVERIFY2(loaded.error.startsWith(message), qPrintable(loaded.error));
+    }
+
+    // A picture that cannot be opened at all: the message names it and
+    // gives the system's reason.
+    void cannotOpenGivesTheReason_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("noDescriptor");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing file") << "missing.bmp" << false << ENOENT;
+        QTest::newRow("no descriptor left") << "quarters.bmp" << true << EMFILE;
+    }
+    void cannotOpenGivesTheReason()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, noDescriptor);
+        QFETCH(int, error);
+        std::optional<testing_io::NoFreeDescriptor> full;
+        if (noDescriptor)
+            full.emplace();
+        const dialogs::LoadedPicture loaded = dialogs::loadPicture(path(file));
+        full.reset();
+        QVERIFY(!loaded.picture);
+        QCOMPARE(loaded.error, QString::fromUtf8("Impossible de lire le fichier « %1 ».\n%2")
+                                   .arg(file, platform::systemErrorText(error)));
     }
 
     // Through the menu's entry point: a refused picture at the first

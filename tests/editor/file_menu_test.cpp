@@ -1,6 +1,8 @@
 // The file menu: its items, the recent files across a restart, a missing
-// recent file, "Enregistrer sous..", a cursor saved under its own name, and
-// the file named on the command line, and a save onto a disk that refuses.
+// recent file or one that is no longer a regular file, "Enregistrer sous.."
+// (up to the longest name a file may have), a cursor saved under its own
+// name, the file named on the command line or chosen in the open dialog
+// when it is no regular file, and a save onto a disk that refuses.
 
 #include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
@@ -8,9 +10,11 @@
 #include "core/recent_files.h"
 #include "editor/frm_main.h"
 #include "platform/file_io.h"
+#include "platform/system_error.h"
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/editor/menu_clicks.h"
 #include "tests/support/fifo_watchdog.h"
 #include "tests/support/fail_io.h"
 #include "tests/support/file_rewrites.h"
@@ -162,6 +166,128 @@ private slots:
         QCOMPARE(m_window->mnuFile[12]->text(), "1. " + kept);
         QVERIFY(!m_window->mnuFile[13]->isEnabled());
         QVERIFY(core::state().Document.Modified);
+    }
+
+    // A recent entry that now names a folder, a FIFO or a device is
+    // dropped like a missing one, but the user is told the file cannot be
+    // read, by its name: it is there, not missing.
+    void recentFileNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("folder") << "a folder";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a device") << "zero.ico";
+    }
+    void recentFileNotARegularFile()
+    {
+        QFETCH(QString, name);
+        makeOddFiles();
+        const QString odd = m_files.filePath(name);
+        const QString kept = writeIcon(m_files.filePath("kept.ico"));
+        QVERIFY(!kept.isEmpty());
+        core::WriteRegString(core::kRecentFilesKey, "File1", odd);
+        core::WriteRegString(core::kRecentFilesKey, "File2", kept);
+        start();
+        testsupport::FifoWatchdog watchdog(QFile::encodeName(m_files.filePath("fifo")).toStdString());
+        ModalScript script;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        script.messageBox(QMessageBox::Ok, &text, &icon, &title);
+        QVERIFY(testing_menus::clickMenuItem(*m_window, {m_window->mnuFilePop}, m_window->mnuFile[12]));
+        QTRY_VERIFY(script.done());
+        QVERIFY2(!watchdog.fired(), "the recent file waited on a FIFO");
+        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(title, QString("Velqor Glyphsmith"));
+        QCOMPARE(text, unreadableText(odd));
+        QCOMPARE(core::state().RecentFiles[1], kept);
+        QCOMPARE(core::state().RecentFiles[2], QString());
+        QCOMPARE(m_window->mnuFile[12]->text(), "1. " + kept);
+        QCOMPARE(m_window->windowTitle(), QString::fromUtf8(frmMain::kDesignCaption));
+        QVERIFY(core::state().Document.FileName.isEmpty());
+    }
+
+    // Ctrl+O, a name that is no regular file typed in the dialog, Return:
+    // the same warning as on the command line, naming the file, and the
+    // open picture stays as it was.
+    void openDialogNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a FIFO") << "stuck.ico";
+        QTest::newRow("device") << "/dev/zero";
+        QTest::newRow("link to a device") << "zero.ico";
+    }
+    void openDialogNotARegularFile()
+    {
+        QFETCH(QString, name);
+        makeOddFiles();
+        const QString open = writeIcon(m_files.filePath("open.ico"));
+        QVERIFY(!open.isEmpty());
+        const QString chosen = name.startsWith('/') ? name : m_files.filePath(name);
+        start(open);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        testsupport::FifoWatchdog watchdog(QFile::encodeName(m_files.filePath("fifo")).toStdString());
+        ModalScript script;
+        typeInFileDialog(script, chosen);
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, &text, &icon);
+        QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(script.done());
+        QVERIFY2(!watchdog.fired(), "the open waited on a FIFO");
+        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(text, unreadableText(chosen));
+        QCOMPARE(core::state().Document.FileName, open);
+        QCOMPARE(m_window->windowTitle(), open + " - Velqor Glyphsmith");
+        QVERIFY(!core::state().Document.Modified);
+        QCOMPARE(platform::gdi::getPixel(core::state().Document.hDC, 2, 1), platform::rgb(255, 0, 0));
+        QCOMPARE(core::state().RecentFiles[1], open);
+    }
+
+    // The longest name a file may have, 255 bytes, is saved with
+    // "Enregistrer sous.." and opens again.
+    void saveAsTheLongestName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("255 ASCII bytes") << QString(251, u'n') + ".ico";
+        QTest::newRow("255 bytes of two-byte letters") << "x" + QString(125, QChar(0xE9)) + ".ico";
+    }
+    void saveAsTheLongestName()
+    {
+        QFETCH(QString, name);
+        QCOMPARE(QFile::encodeName(name).size(), 255);
+        const QString open = writeIcon(m_files.filePath("drawn.ico"));
+        QVERIFY(!open.isEmpty());
+        start(open);
+        const QString target = m_files.filePath(name);
+        {
+            ModalScript script;
+            script.fileDialog(target);
+            script.saveOptions(3, -1);
+            // A refused write is answered, so that it fails the test here.
+            ModalScript refusal;
+            QString refused;
+            refusal.messageBox(QMessageBox::Ok, &refused);
+            QVERIFY(testing_menus::clickMenuItem(*m_window, {m_window->mnuFilePop}, m_window->mnuFile[3]));
+            QTRY_VERIFY(script.done());
+            QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        }
+        QCOMPARE(core::state().Document.FileName, target);
+        QCOMPARE(core::state().RecentFiles[1], target);
+        QVERIFY(QFileInfo(target).isFile());
+
+        m_window->mnuFile[0]->trigger(); // "&Nouveau": a white picture
+        QCOMPARE(platform::gdi::getPixel(core::state().Document.hDC, 2, 1), platform::kWhite);
+        core::state().Document.FileName.clear();
+        ModalScript script;
+        script.fileDialog(target);
+        m_window->mnuFile[1]->trigger();
+        QTRY_VERIFY(script.done());
+        QCOMPARE(core::state().Document.FileName, target);
+        QCOMPARE(platform::gdi::getPixel(core::state().Document.hDC, 0, 0), platform::kBlack);
+        QCOMPARE(platform::gdi::getPixel(core::state().Document.hDC, 2, 1), platform::rgb(255, 0, 0));
     }
 
     // "&Ouvrir" and the two examples: each dialog's title and type list; the
@@ -374,11 +500,7 @@ private slots:
     {
         QFETCH(QString, name);
         const QString fifo = m_files.filePath("fifo");
-        if (!QFileInfo::exists(fifo)) {
-            QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-            QVERIFY(QFile::link(fifo, m_files.filePath("stuck.ico")));
-            QVERIFY(QDir(m_files.path()).mkpath("a folder"));
-        }
+        makeOddFiles();
         const QString path = name.startsWith('/') ? name : m_files.filePath(name);
         testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo).toStdString());
         ModalScript script;
@@ -441,11 +563,24 @@ private slots:
             QCOMPARE(read.RecentFiles[std::size_t(i)], s.RecentFiles[std::size_t(i)]);
     }
 
-    // Ctrl+S of an open icon onto a full disk: the user is told which file
-    // and why, the old file stays byte for byte, and the drawing is still
-    // unsaved, so quitting asks first.
-    void saveOntoAFullDiskLosesNothing()
+    // Ctrl+S of an open icon onto a disk that refuses: the user is told
+    // which file and why, and the drawing is still unsaved, so quitting
+    // asks first. A full disk leaves the old file byte for byte; a folder
+    // that fails to sync after the rename holds the new file, but the save
+    // is not known to last.
+    void saveOntoARefusingDisk_data()
     {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("oldKept");
+        QTest::newRow("full disk") << int(testing_io::FailingDisk::Write) << ENOSPC << true;
+        QTest::newRow("folder sync fails") << int(testing_io::FailingDisk::FolderSync) << EIO << false;
+    }
+    void saveOntoARefusingDisk()
+    {
+        QFETCH(int, step);
+        QFETCH(int, error);
+        QFETCH(bool, oldKept);
         if (!testing_io::failingDiskAvailable())
             QSKIP("the failing-disk library is not preloaded");
         QVERIFY(QDir(m_files.path()).mkpath("full"));
@@ -460,7 +595,7 @@ private slots:
         QVERIFY(s.Document.Modified);
 
         {
-            testing_io::FailingDisk disk(m_files.filePath("full"), testing_io::FailingDisk::Write);
+            testing_io::FailingDisk disk(m_files.filePath("full"), testing_io::FailingDisk::Step(step));
             ModalScript script;
             QString text;
             QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -470,9 +605,9 @@ private slots:
             QTRY_VERIFY(script.done());
             QCOMPARE(icon, QMessageBox::Critical);
             QVERIFY2(text.contains(path), qPrintable(text));
-            QVERIFY2(text.contains(platform::systemErrorText(ENOSPC)), qPrintable(text));
+            QVERIFY2(text.contains(platform::systemErrorText(error)), qPrintable(text));
         }
-        QCOMPARE(readAll(path), old);
+        QCOMPARE(readAll(path) == old, oldKept);
         QCOMPARE(QDir(m_files.filePath("full")).entryList(QDir::Files | QDir::Hidden), QStringList{"open.ico"});
         QVERIFY(s.Document.Modified);
         QCOMPARE(s.Document.FileName, path);
@@ -487,6 +622,50 @@ private slots:
     }
 
 private:
+    static QString unreadableText(const QString &path)
+    {
+        return QString::fromUtf8("Le fichier « %1 » ne peut pas être lu : ce n'est pas une icône ou un curseur "
+                                 "valide.")
+            .arg(path);
+    }
+
+    // A folder, a FIFO and links to a FIFO and to a device, once per run.
+    void makeOddFiles()
+    {
+        const QString fifo = m_files.filePath("fifo");
+        if (QFileInfo::exists(fifo))
+            return;
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QVERIFY(QFile::link(fifo, m_files.filePath("stuck.ico")));
+        QVERIFY(QFile::link("/dev/zero", m_files.filePath("zero.ico")));
+        QVERIFY(QDir(m_files.path()).mkpath("a folder"));
+    }
+
+    // The file dialog as a user works it: the folder, the name typed in the
+    // name box, then Return.
+    static void typeInFileDialog(ModalScript &script, const QString &path)
+    {
+        script.then([path](QWidget *w) {
+            auto *dlg = qobject_cast<QFileDialog *>(w);
+            if (!dlg)
+                return false;
+            QPointer<QFileDialog> guard(dlg);
+            QMetaObject::invokeMethod(dlg, [guard, path] {
+                if (!guard)
+                    return;
+                guard->setDirectory(QFileInfo(path).absolutePath());
+                auto *edit = guard->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (!edit) {
+                    guard->reject();
+                    return;
+                }
+                edit->setText(QFileInfo(path).fileName());
+                QTest::keyClick(edit, Qt::Key_Return);
+            }, Qt::QueuedConnection);
+            return true;
+        });
+    }
+
     static QByteArray readAll(const QString &path)
     {
         QFile f(path);

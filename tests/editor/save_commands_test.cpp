@@ -12,6 +12,7 @@
 #include "core/formats/pcx_writer.h"
 #include "editor/frm_main.h"
 #include "platform/file_io.h"
+#include "platform/system_error.h"
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"

@@ -2,9 +2,12 @@
 // its file-size limit, and the preloaded library that fails write() or
 // fdatasync() in one folder. Whatever step fails, the old file stays byte
 // for byte, no temporary file is left, and the caller gets the system's
-// reason.
+// reason. A failed sync of the folder after the rename is reported too; a
+// save killed half-way leaves nothing the user sees; every name the file
+// system takes can be written.
 
 #include "platform/file_io.h"
+#include "platform/system_error.h"
 #include "platform/ini/ini_file.h"
 
 #include "tests/support/fail_io.h"
@@ -88,6 +91,27 @@ Outcome underFileSizeLimit(rlim_t limit, const std::function<Outcome()> &save)
     if (report.isEmpty())
         return {true, "the child reported nothing"};
     return {report[0] == '1', QString::fromUtf8(report.mid(1))};
+}
+
+// Runs `save` in a child process that the system kills, as in a crash, once
+// its file grows past `limit` bytes. True when it died that way.
+bool killedPastFileSizeLimit(rlim_t limit, const std::function<void()> &save)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit r{};
+        ::getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        save();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
 }
 
 enum class Refusal { FileSizeLimit, FullDisk, SyncError };
@@ -174,6 +198,84 @@ INSTANTIATE_TEST_SUITE_P(Steps, RefusingDisk,
                                          RefusalCase{"SyncError", Refusal::SyncError, EIO}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The sync of the folder makes the rename last; when it fails, the save is
+// not reported as done, although the new bytes are in place.
+TEST(AtomicWrite, AFailedFolderSyncIsReported)
+{
+    if (!testing_io::failingDiskAvailable())
+        GTEST_SKIP() << "the failing-disk library is not preloaded";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.ico");
+    writePlain(path, "old");
+    const auto bytes = newBytes(300);
+    WriteResult r;
+    {
+        FailingDisk disk(dir.path(), FailingDisk::FolderSync);
+        r = writeFileAtomically(path, bytes);
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.toStdString(), systemErrorText(EIO).toStdString());
+    EXPECT_EQ(readFile(path), QByteArray(reinterpret_cast<const char *>(bytes.data()), 300));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.ico"});
+}
+
+// A save killed between the temporary file's creation and the rename: the
+// old file is whole, and what is left behind is hidden, so it shows in no
+// file list, and short.
+TEST(AtomicWrite, ACrashHalfWayLeavesNothingInSight)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.ico");
+    const QByteArray old = "the old icon, which must survive";
+    writePlain(path, old);
+    const auto bytes = newBytes(5000);
+    ASSERT_TRUE(killedPastFileSizeLimit(1000, [&] { writeFileAtomically(path, bytes); }));
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.ico"});
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+    for (const QString &name : left) {
+        if (name != "old.ico") {
+            EXPECT_TRUE(name.startsWith(u'.')) << name.toStdString();
+            EXPECT_LE(name.size(), 16) << name.toStdString();
+        }
+    }
+}
+
+// Names up to the file system's limit of 255 bytes, counted in the bytes
+// the name is stored in.
+struct NameCase {
+    const char *label;
+    QString name;
+};
+
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class LongName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(LongName, IsWrittenAndReplaced)
+{
+    QTemporaryDir dir;
+    const QString name = GetParam().name;
+    ASSERT_EQ(QFile::encodeName(name).size(), 255);
+    const QString path = dir.filePath(name);
+    for (std::size_t size : {100u, 200u}) {
+        const auto bytes = newBytes(size);
+        const WriteResult r = writeFileAtomically(path, bytes);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(readFile(path), QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(size)));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes255, LongName,
+                         testing::Values(NameCase{"Ascii", QString(251, u'n') + ".ico"},
+                                         NameCase{"TwoByteLetters", "x" + QString(125, QChar(0xE9)) + ".ico"}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
 TEST(AtomicWrite, ALinkKeepsPointingAtTheReplacedFile)
 {
     QTemporaryDir dir;
@@ -207,6 +309,7 @@ TEST(AtomicWrite, ARefusedTargetStaysAsItWas)
     const QByteArray fifo = QFile::encodeName(dir.filePath("fifo.ico"));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     EXPECT_EQ(writeFileAtomically(dir.filePath("folder.ico"), newBytes(10)).error, systemErrorText(EISDIR));
+    EXPECT_EQ(writeFileAtomically(QString(), newBytes(10)).error, QString("Aucun nom de fichier"));
     EXPECT_FALSE(writeFileAtomically(dir.filePath("fifo.ico"), newBytes(10)).ok);
     EXPECT_TRUE(QFileInfo(dir.filePath("folder.ico")).isDir());
     struct stat st{};

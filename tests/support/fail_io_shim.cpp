@@ -3,34 +3,52 @@
 // library's write(), fsync() and fdatasync(): for a descriptor whose file
 // lies in the folder named by VG_FAIL_WRITE_UNDER, write() fails with
 // ENOSPC (a full disk); for one in the folder named by VG_FAIL_SYNC_UNDER,
-// fsync() and fdatasync() fail with EIO. Without those variables it only
-// passes the calls on.
+// fsync() and fdatasync() fail with EIO; for a descriptor of the folder
+// named by VG_FAIL_FOLDER_SYNC_UNDER itself (or of a folder in it), fsync()
+// fails with EIO, while the files in it sync. Without those variables it
+// only passes the calls on.
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
+
+// The path the system gives for fd, or "" when it gives none.
+std::string pathOf(int fd)
+{
+    char link[64];
+    char path[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, path, sizeof path - 1);
+    if (n <= 0)
+        return {};
+    return std::string(path, std::size_t(n));
+}
 
 bool underFolderOf(const char *variable, int fd)
 {
     const char *folder = std::getenv(variable);
     if (!folder || !*folder)
         return false;
-    char link[64];
-    char path[4096];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t n = ::readlink(link, path, sizeof path - 1);
-    if (n <= 0)
-        return false;
-    path[n] = '\0';
     const std::string prefix = std::string(folder) + '/';
-    return std::strncmp(path, prefix.c_str(), prefix.size()) == 0;
+    return pathOf(fd).compare(0, prefix.size(), prefix) == 0;
+}
+
+bool isWatchedFolder(int fd)
+{
+    const char *folder = std::getenv("VG_FAIL_FOLDER_SYNC_UNDER");
+    if (!folder || !*folder)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    return pathOf(fd) == folder || underFolderOf("VG_FAIL_FOLDER_SYNC_UNDER", fd);
 }
 
 template <typename F>
@@ -68,6 +86,10 @@ ssize_t write(int fd, const void *buffer, size_t count)
 int fsync(int fd)
 {
     static const auto real = next<int (*)(int)>("fsync");
+    if (isWatchedFolder(fd)) {
+        errno = EIO;
+        return -1;
+    }
     return syncOrFail(real, fd);
 }
 

@@ -4,11 +4,15 @@
 #include "core/editor_state.h"
 #include "../icon_files.h"
 #include "../test_pictures.h"
+#include "platform/system_error.h"
+#include "tests/support/fail_io.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace core::formats;
 using iconfiles::Bytes;
@@ -375,6 +379,26 @@ TEST(OpenIconFile, ADrawnIconOpensButIsNotRemembered)
     EXPECT_EQ(r.status, OpenResult::Status::Opened);
     EXPECT_TRUE(recent.isEmpty());
     EXPECT_EQ(getPixel(core::state().Document.hDC, 2, 0), kRed);
+}
+
+// A file that is there but cannot be opened: the message names it and
+// gives the system's reason, and the document stays.
+TEST(OpenIconFile, AFileThatCannotBeOpenedGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("good.ico");
+    ASSERT_TRUE(WriteIconFile(path, withWhite(2, 0), 24, 0).ok);
+    core::resetState();
+    core::state().Document.FileName = "keep.ico";
+    OpenResult r;
+    {
+        testing_io::NoFreeDescriptor full;
+        r = OpenIconFile(path, {});
+    }
+    EXPECT_EQ(r.status, OpenResult::Status::Failed);
+    EXPECT_TRUE(r.message.startsWith(unreadableIconText(path))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.endsWith(platform::systemErrorText(EMFILE))) << r.message.toStdString();
+    EXPECT_EQ(core::state().Document.FileName, "keep.ico");
 }
 
 TEST(OpenIconFile, EmptyOrMissingNameChangesNothing)
