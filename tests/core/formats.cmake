@@ -5,6 +5,9 @@ list(APPEND VG_CORE_TESTS
   core/formats/reader_test.cpp
   core/formats/outside_readers_test.cpp
 )
+# The reader's refusals are tested with files the failing-disk library
+# keeps us out of.
+set(VG_CORE_TEST_ENVIRONMENT ${VG_FAIL_IO_PRELOAD})
 
 # A short run of the libFuzzer targets (built with clang by the script).
 find_program(VG_CLANGXX clang++)

@@ -4,5 +4,6 @@ vg_add_qt_test(test_frm_extract dialogs/frm_extract_test.cpp dialogs/modal_helpe
 vg_add_qt_test(test_frm_ani dialogs/frm_ani_test.cpp dialogs/modal_helpers.h)
 set_property(TEST test_frm_ani APPEND PROPERTY ENVIRONMENT_MODIFICATION "${VG_FAIL_IO_PRELOAD}")
 vg_add_qt_test(test_frm_import dialogs/frm_import_test.cpp dialogs/modal_helpers.h)
+set_property(TEST test_frm_import APPEND PROPERTY ENVIRONMENT_MODIFICATION "${VG_FAIL_IO_PRELOAD}")
 vg_add_qt_test(test_frm_print dialogs/frm_print_test.cpp dialogs/modal_helpers.h)
 vg_add_qt_test(test_frm_about dialogs/frm_about_test.cpp)

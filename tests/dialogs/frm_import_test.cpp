@@ -319,21 +319,23 @@ private slots:
     void cannotOpenGivesTheReason_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("noDescriptor");
+        QTest::addColumn<bool>("locked");
         QTest::addColumn<int>("error");
         QTest::newRow("missing file") << "missing.bmp" << false << ENOENT;
-        QTest::newRow("no descriptor left") << "quarters.bmp" << true << EMFILE;
+        QTest::newRow("no permission") << "quarters.bmp" << true << EACCES;
     }
     void cannotOpenGivesTheReason()
     {
         QFETCH(QString, file);
-        QFETCH(bool, noDescriptor);
+        QFETCH(bool, locked);
         QFETCH(int, error);
-        std::optional<testing_io::NoFreeDescriptor> full;
-        if (noDescriptor)
-            full.emplace();
+        if (locked && !testing_io::failingDiskAvailable())
+            QSKIP("the failing-disk library is not preloaded");
+        std::optional<testing_io::FailingDisk> refusing;
+        if (locked)
+            refusing.emplace(QFileInfo(path(file)).path(), testing_io::FailingDisk::Open);
         const dialogs::LoadedPicture loaded = dialogs::loadPicture(path(file));
-        full.reset();
+        refusing.reset();
         QVERIFY(!loaded.picture);
         QCOMPARE(loaded.error, QString::fromUtf8("Impossible de lire le fichier « %1 ».\n%2")
                                    .arg(file, platform::systemErrorText(error)));

@@ -2,6 +2,8 @@
 // never a wait on a FIFO.
 
 #include "platform/file_read.h"
+#include "platform/system_error.h"
+#include "tests/support/fail_io.h"
 #include "tests/support/fifo_watchdog.h"
 
 #include <QDir>
@@ -9,6 +11,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,18 +92,25 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OpenRegularFile,
 
 TEST(OpenRegularFileAccess, AFileThatCannotBeReadGivesTheSystemsReason)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
+    // Permissions do not stop root: there the failing-disk library refuses
+    // the open as they would.
+    const bool root = ::geteuid() == 0;
+    if (root && !testing_io::failingDiskAvailable())
+        GTEST_SKIP() << "permissions do not stop root, and the failing-disk library is not preloaded";
     QTemporaryDir dir;
     const QString path = dir.filePath("locked.ico");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     ASSERT_TRUE(f.setPermissions({}));
+    std::optional<testing_io::FailingDisk> refusing;
+    if (root)
+        refusing.emplace(dir.path(), testing_io::FailingDisk::Open);
     QFile file;
     const ReadOpenResult result = platform::openRegularFile(file, path);
     EXPECT_EQ(result.status, Status::Failed);
-    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(result.error, platform::systemErrorText(EACCES));
+    EXPECT_FALSE(file.isOpen());
 }
 
 } // namespace

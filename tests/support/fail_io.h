@@ -1,20 +1,16 @@
 #pragma once
 // Drives the preloaded library of fail_io_shim.cpp: while a FailingDisk
 // lives, writes (or syncs) of files in its folder fail as on a full disk (or
-// a failing one), or the sync of the folder itself fails. Tests skip
-// themselves when the library is not preloaded (CTest preloads it; a
-// program started by hand does not). NoFreeDescriptor needs no library: a
-// file that exists cannot be opened while it lives, even by root.
+// a failing one), the sync of the folder itself fails, or files in it
+// cannot be opened, as if their permissions kept us out (even as root).
+// Tests skip themselves when the library is not preloaded (CTest preloads
+// it; a program started by hand does not).
 
 #include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 namespace testing_io {
@@ -26,7 +22,7 @@ inline bool failingDiskAvailable()
 
 class FailingDisk {
 public:
-    enum Step { Write, Sync, FolderSync };
+    enum Step { Write, Sync, FolderSync, Open };
     FailingDisk(const QString &folder, Step step) : m_variable(variableOf(step))
     {
         // The library compares with the path the system gives, links resolved.
@@ -45,36 +41,14 @@ private:
         case Sync:
             return "VG_FAIL_SYNC_UNDER";
         case FolderSync:
+            return "VG_FAIL_FOLDER_SYNC_UNDER";
+        case Open:
             break;
         }
-        return "VG_FAIL_FOLDER_SYNC_UNDER";
+        return "VG_FAIL_OPEN_UNDER";
     }
 
     const char *m_variable;
-};
-
-// While one lives, every open() fails with EMFILE: the process may hold no
-// descriptor beyond those it holds now.
-class NoFreeDescriptor {
-public:
-    NoFreeDescriptor()
-    {
-        ::getrlimit(RLIMIT_NOFILE, &m_old);
-        // The lowest free descriptor is the one the next open() would get.
-        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (lowest < 0)
-            return;
-        ::close(lowest);
-        rlimit none = m_old;
-        none.rlim_cur = rlim_t(lowest);
-        ::setrlimit(RLIMIT_NOFILE, &none);
-    }
-    ~NoFreeDescriptor() { ::setrlimit(RLIMIT_NOFILE, &m_old); }
-    NoFreeDescriptor(const NoFreeDescriptor &) = delete;
-    NoFreeDescriptor &operator=(const NoFreeDescriptor &) = delete;
-
-private:
-    rlimit m_old{};
 };
 
 } // namespace testing_io

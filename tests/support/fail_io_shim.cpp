@@ -5,14 +5,19 @@
 // ENOSPC (a full disk); for one in the folder named by VG_FAIL_SYNC_UNDER,
 // fsync() and fdatasync() fail with EIO; for a descriptor of the folder
 // named by VG_FAIL_FOLDER_SYNC_UNDER itself (or of a folder in it), fsync()
-// fails with EIO, while the files in it sync. Without those variables it
-// only passes the calls on.
+// fails with EIO, while the files in it sync; open() of a file in the
+// folder named by VG_FAIL_OPEN_UNDER fails with EACCES, as for a file whose
+// permissions keep us out (which root cannot be shown otherwise). Without
+// those variables it only passes the calls on.
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -57,6 +62,33 @@ F next(const char *name)
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
+// Whether `path`, links resolved, names a file in the folder that
+// VG_FAIL_OPEN_UNDER names.
+bool refusedOpen(const char *path)
+{
+    const char *folder = std::getenv("VG_FAIL_OPEN_UNDER");
+    char resolved[PATH_MAX];
+    if (!folder || !*folder || !path || !::realpath(path, resolved))
+        return false;
+    const std::string prefix = std::string(folder) + '/';
+    return std::string(resolved).compare(0, prefix.size(), prefix) == 0;
+}
+
+using OpenCall = int (*)(const char *, int, ...);
+
+int openOrFail(OpenCall real, const char *path, int flags, va_list args)
+{
+    // The mode is there only when the call creates a file.
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
+        mode = mode_t(va_arg(args, int));
+    if (refusedOpen(path)) {
+        errno = EACCES;
+        return -1;
+    }
+    return real(path, flags, mode);
+}
+
 int syncOrFail(int (*real)(int), int fd)
 {
     if (underFolderOf("VG_FAIL_SYNC_UNDER", fd)) {
@@ -91,6 +123,26 @@ int fsync(int fd)
         return -1;
     }
     return syncOrFail(real, fd);
+}
+
+int open(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    static const auto real = next<OpenCall>("open");
+    const int fd = openOrFail(real, path, flags, args);
+    va_end(args);
+    return fd;
+}
+
+int open64(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    static const auto real = next<OpenCall>("open64");
+    const int fd = openOrFail(real, path, flags, args);
+    va_end(args);
+    return fd;
 }
 
 int fdatasync(int fd)

@@ -385,6 +385,8 @@ TEST(OpenIconFile, ADrawnIconOpensButIsNotRemembered)
 // gives the system's reason, and the document stays.
 TEST(OpenIconFile, AFileThatCannotBeOpenedGivesTheSystemsReason)
 {
+    if (!testing_io::failingDiskAvailable())
+        GTEST_SKIP() << "the failing-disk library is not preloaded";
     QTemporaryDir dir;
     const QString path = dir.filePath("good.ico");
     ASSERT_TRUE(WriteIconFile(path, withWhite(2, 0), 24, 0).ok);
@@ -392,12 +394,12 @@ TEST(OpenIconFile, AFileThatCannotBeOpenedGivesTheSystemsReason)
     core::state().Document.FileName = "keep.ico";
     OpenResult r;
     {
-        testing_io::NoFreeDescriptor full;
+        testing_io::FailingDisk locked(dir.path(), testing_io::FailingDisk::Open);
         r = OpenIconFile(path, {});
     }
     EXPECT_EQ(r.status, OpenResult::Status::Failed);
     EXPECT_TRUE(r.message.startsWith(unreadableIconText(path))) << r.message.toStdString();
-    EXPECT_TRUE(r.message.endsWith(platform::systemErrorText(EMFILE))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.endsWith(platform::systemErrorText(EACCES))) << r.message.toStdString();
     EXPECT_EQ(core::state().Document.FileName, "keep.ico");
 }
 
