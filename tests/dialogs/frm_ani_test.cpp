@@ -273,9 +273,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(dlg.drDir->setPath(m_home.filePath("cursors")).isEmpty());
         QSignalSpy clicks(dlg.fleFile, &dialogs::FileList::Click);
-        const QPoint red = dlg.fleFile->visualItemRect(dlg.fleFile->findItems("RED.CUR", Qt::MatchExactly).value(0)).center();
         QVERIFY(testsupport::clickRow(*dlg.fleFile, "RED.CUR", button));
-        QTest::mouseDClick(dlg.fleFile->viewport(), button, {}, red);
+        QVERIFY(testsupport::doubleClickRow(*dlg.fleFile, "RED.CUR", button));
         QCOMPARE(clicks.count(), 0);
         QCOMPARE(dlg.fleFile->fileName(), QString());
         QCOMPARE(dlg.lstFiles->count(), 0);
@@ -284,7 +283,7 @@ private slots:
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(platform::gdi::getPixel(dlg.picPrev->surface(), 0, 0), platform::kBlack);
         QVERIFY(testsupport::clickRow(*dlg.fleFile, "RED.CUR", button));
-        QTest::mouseDClick(dlg.fleFile->viewport(), button, {}, red);
+        QVERIFY(testsupport::doubleClickRow(*dlg.fleFile, "RED.CUR", button));
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(dlg.fleFile->fileName(), QString("black.cur"));
         QCOMPARE(platform::gdi::getPixel(dlg.picPrev->surface(), 0, 0), platform::kBlack);
@@ -311,8 +310,7 @@ private slots:
         QVERIFY(dlg.fleFile->selectFile("black.cur"));
         dlg.cmdAdd->click();
         dlg.cmdAdd->click();
-        QTest::mouseDClick(dlg.fleFile->viewport(), Qt::LeftButton, {},
-                           dlg.fleFile->visualItemRect(dlg.fleFile->item(2)).center());
+        QVERIFY(testsupport::doubleClickRow(*dlg.fleFile, "RED.CUR"));
         QCOMPARE(dlg.lstFiles->count(), 3);
         QCOMPARE(dlg.lstFiles->item(0)->text(), file("black.cur"));
         QCOMPARE(dlg.lstFiles->item(2)->text(), file("RED.CUR"));

@@ -476,12 +476,8 @@ private slots:
         QVERIFY(dlg.fleFile->setPath(kFixtures).isEmpty());
         QSignalSpy clicks(dlg.fleFile, &dialogs::FileList::Click);
         QSignalSpy doubleClicks(dlg.fleFile, &dialogs::FileList::DblClick);
-        auto doubleClickRow = [&dlg, button](const QString &name) {
-            const auto found = dlg.fleFile->findItems(name, Qt::MatchExactly);
-            QTest::mouseDClick(dlg.fleFile->viewport(), button, {}, dlg.fleFile->visualItemRect(found.value(0)).center());
-        };
         QVERIFY(testsupport::clickRow(*dlg.fleFile, "icons-x86_64.dll", button));
-        doubleClickRow("icons-x86_64.dll");
+        QVERIFY(testsupport::doubleClickRow(*dlg.fleFile, "icons-x86_64.dll", button));
         QCOMPARE(clicks.count(), 0);
         QCOMPARE(doubleClicks.count(), 0);
         QCOMPARE(dlg.fleFile->fileName(), QString());
@@ -491,7 +487,7 @@ private slots:
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(dlg.grid().IconCount, 1);
         QVERIFY(testsupport::clickRow(*dlg.fleFile, "icons-x86_64.dll", button));
-        doubleClickRow("icons-x86_64.dll");
+        QVERIFY(testsupport::doubleClickRow(*dlg.fleFile, "icons-x86_64.dll", button));
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(doubleClicks.count(), 0);
         QCOMPARE(dlg.fleFile->fileName(), QString("red.ico"));
