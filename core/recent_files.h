@@ -31,8 +31,9 @@ void AddRecentFile(EditorState &s, const QString &FileName);
 // Takes entry Index (1 to 4) out, closing the gap; another index does nothing.
 void RemoveRecentFile(EditorState &s, int Index);
 
-// The menu caption of entry i (1 to 4): "i. " and the path, with every "&"
-// doubled so that the menu shows it instead of taking it as a mnemonic.
+// The menu caption of entry i (1 to 4): "i. " and the path as the item
+// shows it, with every "&" doubled so that the menu shows it instead of
+// taking it as a mnemonic.
 QString RecentMenuCaption(int i, const QString &path);
 
 } // namespace core

@@ -78,6 +78,9 @@ public:
     std::uint8_t QuerySaveChanges();
     // mnuFile(0..17); null at the gap of the indexes.
     std::array<QAction *, 18> mnuFile{};
+    // A recent item is at most this many average characters of the menu's
+    // font wide: a longer path is shortened in the middle.
+    static constexpr int kRecentItemChars = 60;
     QMenu *ex = nullptr;
     QAction *exico = nullptr;
     QAction *excur = nullptr;

@@ -10,10 +10,12 @@
 #include "dialogs/frm_print.h"
 #include "editor/save_commands.h"
 #include "platform/file_read.h"
+#include "platform/shown_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -93,6 +95,25 @@ bool isFileToOpen(QWidget *owner, const QString &fileName)
     return false;
 }
 
+// The window's caption while fileName is the current file.
+QString captionFor(const QString &fileName)
+{
+    return platform::shownName(fileName) + QStringLiteral(" - ") + QString::fromUtf8(frmMain::kTitle);
+}
+
+// What a recent item shows of path after its number: the whole path when
+// the item fits in width, else the path cut in the middle, which keeps the
+// start of the folder and the file's name. Rounding and kerning can make
+// the joined text a pixel wider than its parts, so the whole is measured.
+QString shortenedPath(const QString &number, const QString &path, const QFontMetrics &fm, int width)
+{
+    QString shown = path;
+    for (int room = width - fm.horizontalAdvance(number); room > 0 && fm.horizontalAdvance(number + shown) > width;
+         --room)
+        shown = fm.elidedText(path, Qt::ElideMiddle, room);
+    return shown;
+}
+
 } // namespace
 
 void frmMain::buildFileMenu()
@@ -136,6 +157,8 @@ void frmMain::SaveRecentFiles()
 void frmMain::UpdateRecentMenu()
 {
     const auto &recent = core::state().RecentFiles;
+    const QFontMetrics fm(mnuFilePop->font());
+    const int width = kRecentItemChars * fm.averageCharWidth();
     for (int i = 0; i < core::kRecentCount; ++i) {
         QAction *item = mnuFile[std::size_t(kFirstRecentItem + i)];
         if (!item)
@@ -143,7 +166,9 @@ void frmMain::UpdateRecentMenu()
         const QString &path = recent[std::size_t(i + 1)];
         // A language file may have made the item a separator ("-").
         item->setSeparator(false);
-        item->setText(core::RecentMenuCaption(i + 1, path));
+        // Only what the item shows is shortened: choosing it opens the path.
+        const QString number = core::RecentMenuCaption(i + 1, {});
+        item->setText(core::RecentMenuCaption(i + 1, shortenedPath(number, platform::shownName(path), fm, width)));
         item->setEnabled(!path.isEmpty());
     }
 }
@@ -167,7 +192,7 @@ void frmMain::openIconFile(const QString &fileName)
     }
     if (result.status != Status::Opened)
         return;
-    setWindowTitle(fileName + QStringLiteral(" - ") + QString::fromUtf8(kTitle));
+    setWindowTitle(captionFor(fileName));
     const CursorKind kind = readCursorKind(fileName);
     m_cursorFile = kind.cursor ? fileName : QString();
     m_cursorHotX = kind.x;
@@ -208,7 +233,7 @@ bool frmMain::saveCurrentFile()
         result = SaveIcon(this, fileName);
     }
     if (result == SaveResult::Written)
-        setWindowTitle(fileName + QStringLiteral(" - ") + QString::fromUtf8(kTitle));
+        setWindowTitle(captionFor(fileName));
     return result == SaveResult::Written;
 }
 
@@ -239,7 +264,7 @@ std::uint8_t frmMain::QuerySaveChanges()
     if (SaveIcon(this, fileName) != SaveResult::Written)
         return 255;
     m_cursorFile.clear();
-    setWindowTitle(fileName + QStringLiteral(" - ") + QString::fromUtf8(kTitle));
+    setWindowTitle(captionFor(fileName));
     addRecentFile(fileName);
     return 0;
 }
@@ -279,7 +304,7 @@ void frmMain::mnuFile_Click(int Index)
         if (SaveIcon(this, fileName) != SaveResult::Written)
             return;
         m_cursorFile.clear();
-        setWindowTitle(fileName + QStringLiteral(" - ") + QString::fromUtf8(kTitle));
+        setWindowTitle(captionFor(fileName));
         addRecentFile(fileName);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/controls/button_plus.h"
 #include "platform/controls/frame_plus.h"
 #include "platform/ini/settings_store.h"
+#include "platform/shown_text.h"
 
 #include <QDir>
 #include <QMenuBar>
@@ -86,13 +87,12 @@ QStringList languageFiles(const QString &folder)
         .mid(0, kMaxLanguageItems);
 }
 
-// A file name shown as a menu caption: "&" would mark an access key and a
-// tab would start a shortcut's text.
-QString menuCaption(QString fileName)
+// A file name shown as a menu caption: "&" would mark an access key.
+QString menuCaption(const QString &fileName)
 {
-    fileName.replace(u'&', QStringLiteral("&&"));
-    fileName.replace(u'\t', u' ');
-    return fileName;
+    QString shown = platform::shownName(fileName);
+    shown.replace(u'&', QStringLiteral("&&"));
+    return shown;
 }
 
 } // namespace

@@ -224,14 +224,19 @@ namespace {
 
 // The platform names a family that several foundries make once per foundry,
 // as "Nimbus Sans [urw]"; the user picks a family, by its plain name, once.
+// It also lists the generic names "Serif", "Sans Serif" and "Monospace"
+// beside the real families: they only stand for one of those, so they are
+// left out.
 QStringList plainFamilies(const QStringList &families)
 {
     static const QRegularExpression foundry(QStringLiteral("^(.*\\S)\\s*\\[[^\\[\\]]*\\]$"));
+    static const QStringList generic{QStringLiteral("Serif"), QStringLiteral("Sans Serif"),
+                                     QStringLiteral("Monospace")};
     QStringList listed;
     for (const QString &family : families) {
         const QRegularExpressionMatch m = foundry.match(family);
         const QString name = m.hasMatch() ? m.captured(1) : family;
-        if (!listed.contains(name))
+        if (!listed.contains(name) && !generic.contains(name))
             listed << name;
     }
     return listed;
@@ -242,21 +247,21 @@ QStringList plainFamilies(const QStringList &families)
 void frmText::loadFonts(const QStringList &families)
 {
     cmbFonts->clear();
-    if (families.isEmpty()) {
+    const QStringList listed = plainFamilies(families);
+    if (listed.isEmpty()) {
         // With no installed font the list still offers the application's
-        // own font, so the dialog keeps working.
-        const QString fallback = QApplication::font().family();
+        // own font, by the family it is drawn in, so the dialog keeps working.
+        const QString fallback = QFontInfo(QApplication::font()).family();
         cmbFonts->addItem(fallback.isEmpty() ? QFont().defaultFamily() : fallback);
     } else {
-        cmbFonts->addItems(plainFamilies(families));
+        cmbFonts->addItems(listed);
     }
     int found = cmbFonts->findText(QStringLiteral("MS Sans Serif"), Qt::MatchStartsWith);
-    // Else the desktop's own sans family: the family its font names, or,
-    // when that name is an alias the list lacks, the family it resolves to.
-    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    for (const QString &family : {desktop.family(), QFontInfo(desktop).family()}) {
-        if (found < 0)
-            found = cmbFonts->findText(family, Qt::MatchFixedString);
+    // Else the family the desktop's font is drawn in: the name the desktop
+    // gives is often a generic one, which the list leaves out.
+    if (found < 0) {
+        const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        found = cmbFonts->findText(QFontInfo(desktop).family(), Qt::MatchFixedString);
     }
     cmbFonts->setCurrentIndex(found >= 0 ? found : 0);
     RedrawMe();

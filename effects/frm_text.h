@@ -71,8 +71,9 @@ public:
 
     // The load handler; runs at the first showing unless called before.
     void Form_Load();
-    // Fills the font list, each family once by its plain name, and selects
-    // "MS Sans Serif", else the desktop's sans family, else the first entry.
+    // Fills the font list, each real family once by its plain name, and
+    // selects "MS Sans Serif", else the family the desktop's font is drawn
+    // in, else the first entry.
     void loadFonts(const QStringList &families);
 
     void RedrawMe();

@@ -4,6 +4,8 @@ list(APPEND VG_PLATFORM_SOURCES
   numbers.h
   numbers.cpp
   program_title.h
+  shown_text.h
+  shown_text.cpp
   file_read.h
   file_read.cpp
   system_error.h

@@ -1,6 +1,7 @@
 #include "platform/lang/modtrans.h"
 
 #include "platform/ini/settings_store.h"
+#include "platform/shown_text.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -72,19 +73,6 @@ void setCaption(TranslatableItem &item, const QString &text)
             }
         }
     }
-}
-
-// A language file is untrusted: control characters in a caption would show
-// as boxes or break it across lines, and the direction embeddings, overrides
-// and isolates (U+202A to U+202E, U+2066 to U+2069) would show it reversed or
-// reorder the text around it, so they are all dropped; a tab is kept.
-QString withoutControls(QString text)
-{
-    text.removeIf([](QChar c) {
-        const char16_t u = c.unicode();
-        return (u < 0x20 && u != u'\t') || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
-    });
-    return text;
 }
 
 QString toolTipOf(const TranslatableItem &item)
@@ -199,16 +187,17 @@ void LoadFormTexts(FormTexts &frm, const QString &file)
     if (!ini)
         return;
     const QString section = frm.section();
+    // A language file is untrusted: its captions are shown without controls.
     if (QWidget *window = frm.window()) {
         if (const auto caption = ini->find(section, QStringLiteral("Form.Caption")))
-            window->setWindowTitle(withoutControls(*caption));
+            window->setWindowTitle(platform::withoutControls(*caption));
     }
     for (TranslatableItem &item : frm.items()) {
         if (!item.target)
             continue;
         if (hasCaption(item.kind)) {
             if (const auto caption = ini->find(section, item.key("Caption"))) {
-                const QString shown = withoutControls(*caption);
+                const QString shown = platform::withoutControls(*caption);
                 if (shown != captionOf(item))
                     setCaption(item, shown);
             }

@@ -2,7 +2,9 @@
 // recent file or one that is no longer a regular file, "Enregistrer sous.."
 // (up to the longest name a file may have), a cursor saved under its own
 // name, the file named on the command line or chosen in the open dialog
-// when it is no regular file, and a save onto a disk that refuses.
+// when it is no regular file, and a save onto a disk that refuses; names
+// with direction controls and long recent paths as the caption and the
+// items show them.
 
 #include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
@@ -19,6 +21,7 @@
 #include "tests/support/fail_io.h"
 #include "tests/support/file_rewrites.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -138,7 +141,9 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(core::state().RecentFiles[std::size_t(i + 1)], odd[i]);
             QAction *item = m_window->mnuFile[std::size_t(12 + i)];
-            QCOMPARE(item->text(), core::RecentMenuCaption(i + 1, odd[i]));
+            // The long path is shown shortened (longRecentPathIsShortened).
+            if (i != 2)
+                QCOMPARE(item->text(), core::RecentMenuCaption(i + 1, odd[i]));
             QCOMPARE(item->isEnabled(), !odd[i].isEmpty());
         }
         QCOMPARE(m_window->mnuFile[13]->text(), QString::fromUtf8("2. /tmp/R&&D/été.ico"));
@@ -543,6 +548,103 @@ private slots:
         QVERIFY(!core::state().Document.Modified);
         QCOMPARE(core::state().RecentFiles[1], QString());
         QCOMPARE(platform::gdi::getPixel(core::state().Document.hDC, 5, 5), platform::kWhite);
+    }
+
+    // A name with direction controls shows reversed ("bidi" U+202E
+    // "ocixe.ico" as "bidi.icoexico"): the caption and the recent item drop
+    // them, while the file is opened and saved under its real name.
+    void namesShownWithoutDirectionControls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("fromRecentList");
+        const QString override = QString::fromUtf8("bidi\u202Eocixe.ico");
+        const QString isolates = QString::fromUtf8("\u2067\u202Bnoci\u2069\u202C\u202A.\u202D\u2066ico\u2068");
+        QTest::newRow("override, command line") << override << "bidiocixe.ico" << false;
+        QTest::newRow("override, recent list") << override << "bidiocixe.ico" << true;
+        QTest::newRow("isolates and embeddings, command line") << isolates << "noci.ico" << false;
+        QTest::newRow("isolates and embeddings, recent list") << isolates << "noci.ico" << true;
+    }
+    void namesShownWithoutDirectionControls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QFETCH(bool, fromRecentList);
+        const QTemporaryDir dir(m_files.filePath("XXXXXX"));
+        QVERIFY(dir.isValid());
+        const QString folder = dir.path();
+        const QString path = writeIcon(folder + "/" + name);
+        QVERIFY(!path.isEmpty());
+        const QString shownPath = folder + "/" + shown;
+        if (fromRecentList) {
+            core::WriteRegString(core::kRecentFilesKey, "File1", path);
+            start();
+            QAction *item = m_window->mnuFile[12];
+            QCOMPARE(item->text(), "1. " + shownPath);
+            QVERIFY(testing_menus::clickMenuItem(*m_window, {m_window->mnuFilePop}, item));
+        } else {
+            start(path);
+        }
+        auto &s = core::state();
+        QCOMPARE(s.Document.FileName, path);
+        QCOMPARE(platform::gdi::getPixel(s.Document.hDC, 2, 1), platform::rgb(255, 0, 0));
+        QCOMPARE(s.RecentFiles[1], path);
+        QCOMPARE(m_window->windowTitle(), shownPath + " - Velqor Glyphsmith");
+        QCOMPARE(m_window->mnuFile[12]->text(), "1. " + shownPath);
+
+        // Saved again under its own name: no second file, and the caption
+        // stays clean.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::mouseClick(m_window->picIcon, Qt::LeftButton, {}, QPoint(40, 40));
+        QVERIFY(s.Document.Modified);
+        ModalScript script;
+        script.saveOptions(-1, -1);
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(script.done());
+        QVERIFY(!s.Document.Modified);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QCOMPARE(m_window->windowTitle(), shownPath + " - Velqor Glyphsmith");
+    }
+
+    // A recent file with a 199-character name: its item is cut in the
+    // middle to the chosen width of the menu's font, keeping the start of
+    // the folder and the end of the name, also after a language change;
+    // choosing it opens the whole path.
+    void longRecentPathIsShortened()
+    {
+        const QString name = QString(195, u'n') + ".ico";
+        const QString path = writeIcon(m_files.filePath(name));
+        QVERIFY(!path.isEmpty());
+        core::WriteRegString(core::kRecentFilesKey, "File1", path);
+        start();
+        const QFontMetrics fm(m_window->mnuFilePop->font());
+        const int width = frmMain::kRecentItemChars * fm.averageCharWidth();
+        QAction *item = m_window->mnuFile[12];
+        auto checkShortened = [&] {
+            const QString text = item->text();
+            QVERIFY2(fm.horizontalAdvance(text) <= width,
+                     qPrintable(QString("%1 px wide, more than %2").arg(fm.horizontalAdvance(text)).arg(width)));
+            QVERIFY2(text.startsWith("1. " + m_files.path().left(5)), qPrintable(text));
+            QVERIFY2(text.endsWith("nnn.ico"), qPrintable(text));
+        };
+        checkShortened();
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY(!m_window->MNlangueChoice.empty());
+        QVERIFY(testing_menus::clickMenuItem(*m_window, {m_window->Affi, m_window->mnuLng},
+                                             m_window->MNlangueChoice[0]));
+        QTRY_VERIFY(!m_window->mnuLng->isVisible());
+        platform::SettingsStore().setString("FILES", "LNG", QString());
+        checkShortened();
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY(testing_menus::clickMenuItem(*m_window, {m_window->mnuFilePop}, item));
+        QCOMPARE(core::state().Document.FileName, path);
+        QCOMPARE(platform::gdi::getPixel(core::state().Document.hDC, 2, 1), platform::rgb(255, 0, 0));
+        QCOMPARE(m_window->windowTitle(), path + " - Velqor Glyphsmith");
     }
 
     // Closing the window saves the recent files in one write of the

@@ -102,6 +102,9 @@ private slots:
         // Shown as written, not as an access key.
         QTest::newRow("ampersand") << true << QStringList{"R&D.lng"} << QStringList{"Francais.lng", "R&&D.lng"};
         QTest::newRow("tab") << true << QStringList{"A\tB.lng"} << QStringList{"A B.lng", "Francais.lng"};
+        // Direction controls would show the name reversed: "bidignl.cba".
+        QTest::newRow("direction controls")
+            << true << QStringList{"bidi\u202Eabc.lng"} << QStringList{"bidiabc.lng", "Francais.lng"};
         // Files elsewhere (here the current folder) never stand in for a
         // missing Lang folder: their paths would not lead to them.
         QTest::newRow("no Lang folder") << false << QStringList{} << QStringList{"#"};

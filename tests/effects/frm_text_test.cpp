@@ -102,23 +102,30 @@ private slots:
     void startingFont_data()
     {
         QTest::addColumn<QStringList>("families");
-        QTest::addColumn<int>("selected");
-        QTest::newRow("first whose name begins so, any case") << QStringList{"Arial", "ms sans serif Bold", "MS Sans Serif"} << 1;
-        QTest::newRow("none: the first font") << QStringList{"Arial", "Sans"} << 0;
-        QTest::newRow("else the desktop's sans family") << QStringList{"Arial", "<desktop>", "Zapf"} << 1;
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("first whose name begins so, any case")
+            << QStringList{"Arial", "ms sans serif Bold", "MS Sans Serif"} << "ms sans serif Bold";
+        QTest::newRow("none: the first font") << QStringList{"Arial", "Sans"} << "Arial";
+        QTest::newRow("else the desktop's sans family") << QStringList{"Arial", "<desktop>", "Zapf"} << "<desktop>";
         QTest::newRow("the desktop's family from two foundries")
-            << QStringList{"Arial", "<desktop> [B&H]", "<desktop> [urw]", "Zapf"} << 1;
-        QTest::newRow("the design's font before the desktop's") << QStringList{"<desktop>", "MS Sans Serif"} << 1;
+            << QStringList{"Arial", "<desktop> [B&H]", "<desktop> [urw]", "Zapf"} << "<desktop>";
+        QTest::newRow("the design's font before the desktop's")
+            << QStringList{"<desktop>", "MS Sans Serif"} << "MS Sans Serif";
+        // The desktop's font is often named by a generic name, which only
+        // stands for the family it is drawn in.
+        QTest::newRow("the desktop's family, not a generic name")
+            << QStringList{"Arial", "Monospace", "Sans Serif", "Serif", "<desktop>", "Zapf"} << "<desktop>";
     }
     void startingFont()
     {
         QFETCH(QStringList, families);
-        QFETCH(int, selected);
+        QFETCH(QString, chosen);
         families.replaceInStrings("<desktop>", desktopSans());
+        chosen.replace("<desktop>", desktopSans());
         frmText dlg(m_host);
         dlg.Form_Load();
         dlg.loadFonts(families);
-        QCOMPARE(dlg.cmbFonts->currentIndex(), selected);
+        QCOMPARE(dlg.cmbFonts->currentText(), chosen);
     }
 
     // A family made by several foundries is listed once, by its plain name.
@@ -135,6 +142,9 @@ private slots:
                                                << QStringList{"C059", "D050000L"};
         QTest::newRow("brackets inside a name") << QStringList{"Mono [Bold] Sans", "[urw]"}
                                                 << QStringList{"Mono [Bold] Sans", "[urw]"};
+        QTest::newRow("generic names left out")
+            << QStringList{"DejaVu Sans", "Monospace", "Noto Serif", "Sans Serif", "Serif", "Serif [urw]"}
+            << QStringList{"DejaVu Sans", "Noto Serif"};
     }
     void listedFamilies()
     {
@@ -149,8 +159,9 @@ private slots:
         QCOMPARE(shown, listed);
     }
 
-    // At opening, the installed fonts: no foundry suffix, no name twice,
-    // and the desktop's sans family chosen when it is there.
+    // At opening, the installed fonts: no foundry suffix, no name twice, no
+    // generic name, and the family the desktop's font is drawn in chosen
+    // (unless the design's font is installed).
     void fontListAtOpening()
     {
         auto dlg = std::make_unique<frmText>(m_host);
@@ -160,13 +171,12 @@ private slots:
             const QString name = dlg->cmbFonts->itemText(i);
             QVERIFY2(!name.endsWith(']'), qPrintable(name));
             QVERIFY2(!shown.contains(name), qPrintable(name + " twice"));
+            QVERIFY2(!QStringList({"Serif", "Sans Serif", "Monospace"}).contains(name), qPrintable(name));
             shown << name;
         }
         QVERIFY2(shown.contains(desktopSans()), qPrintable(desktopSans() + " is not installed"));
-        // The desktop's family by the name its font gives ("Sans Serif"
-        // lists as a family of its own here) or by the family it is drawn in.
-        const QStringList desktop{QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), desktopSans()};
-        QVERIFY2(desktop.contains(dlg->cmbFonts->currentText()), qPrintable(dlg->cmbFonts->currentText()));
+        const int design = dlg->cmbFonts->findText("MS Sans Serif", Qt::MatchStartsWith);
+        QCOMPARE(dlg->cmbFonts->currentText(), design >= 0 ? dlg->cmbFonts->itemText(design) : desktopSans());
     }
 
     void offsetTyped_data()
@@ -291,14 +301,22 @@ private slots:
         QVERIFY(samePixels(core::state().Document.hDC, before));
     }
 
-    // Without any installed font the dialog offers the application's font
-    // and still writes text.
+    // Without any installed font (the platform then lists only its generic
+    // names) the dialog offers the application's font and still writes text.
+    void noInstalledFontFallsBackToTheApplicationFont_data()
+    {
+        QTest::addColumn<QStringList>("families");
+        QTest::newRow("nothing listed") << QStringList{};
+        QTest::newRow("only generic names") << QStringList{"Monospace", "Sans Serif", "Serif"};
+    }
     void noInstalledFontFallsBackToTheApplicationFont()
     {
+        QFETCH(QStringList, families);
         auto dlg = openDialog(2, 2, rgb(200, 0, 0));
-        dlg->loadFonts({});
+        dlg->loadFonts(families);
         QCOMPARE(dlg->cmbFonts->count(), 1);
         QVERIFY(!dlg->cmbFonts->currentText().isEmpty());
+        QVERIFY2(!families.contains(dlg->cmbFonts->currentText()), qPrintable(dlg->cmbFonts->currentText()));
         QVERIFY(dlg->SetFont());
         dlg->txtText->setText("H");
         const Surface before = copyOf(core::state().Document.hDC);
