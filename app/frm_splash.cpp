@@ -86,6 +86,10 @@ FrmSplash::FrmSplash(editor::frmMain &mainWindow, QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, kClientWidth, kClientHeight);
     Image1->setPixmap(splashArtwork());
+    // Where the year needs more room than its design place, the window
+    // grows: the picture grows with it, its banner still under the year
+    // and its ground under the bar, leaving no band of bare window.
+    Image1->setScaledContents(true);
 
     Label1 = new QLabel(QStringLiteral("2008"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -2,6 +2,7 @@
 // the bar its timer fills and the hand-over to the main window.
 
 #include "app/frm_splash.h"
+#include "platform/controls/placed.h"
 #include "platform/controls/progressbar/xp_progressbar.h"
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"
@@ -57,13 +58,16 @@ private slots:
         lang::MODTrans::SetProgramFolder({});
     }
 
+    // The design's places, as the fit rule scales them where the year
+    // needs more room than its design place in this machine's fonts.
     void design()
     {
         start();
+        const controls::DesignScale scale = controls::designScale(m_splash);
         QCOMPARE(m_splash->objectName(), QString("FrmSplash"));
-        QCOMPARE(m_splash->size(), QSize(475, 270));
+        QCOMPARE(m_splash->size(), controls::scaledRect(QRect(0, 0, 475, 270), scale).size());
         QVERIFY(m_splash->windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(m_splash->bar->geometry(), QRect(248, 232, 217, 9));
+        QCOMPARE(m_splash->bar->geometry(), controls::scaledRect(QRect(248, 232, 217, 9), scale));
         QCOMPARE(m_splash->bar->Color(), platform::Colour(0x00A85E33));
         QCOMPARE(m_splash->bar->Scrolling(), int(controls::XP_ProgressBar::Flat));
         QCOMPARE(m_splash->bar->BrushStyle(), 0);
@@ -73,8 +77,70 @@ private slots:
         QCOMPARE(m_splash->bar->ShowText(), false);
         QCOMPARE(m_splash->bar->Font().family(), QString("Arial"));
         QCOMPARE(m_splash->Label1->text(), QString("2008"));
-        QCOMPARE(m_splash->Label1->geometry(), QRect(328, 40, 143, 58));
+        QCOMPARE(m_splash->Label1->geometry(), controls::scaledRect(QRect(328, 40, 143, 58), scale));
         QCOMPARE(m_splash->Timer1->interval(), 300);
+    }
+
+    // Where the year needs more room than its design place, the splash
+    // grows, and its picture fills it: the banner from the top row, the
+    // loading text still beside the bar, no band of bare window.
+    void pictureFillsTheSplash_data()
+    {
+        QTest::addColumn<int>("yearPixels"); // 0: the splash's own font
+        QTest::newRow("own font") << 0;
+        QTest::newRow("taller year") << 80;
+        QTest::newRow("far larger year") << 200;
+    }
+    void pictureFillsTheSplash()
+    {
+        QFETCH(int, yearPixels);
+        m_splash = new FrmSplash(*m_main);
+        if (yearPixels > 0) {
+            // A face whose year needs more room than the design's, as a
+            // desktop's fonts may give it.
+            QFont year = m_splash->Label1->font();
+            year.setPixelSize(yearPixels);
+            m_splash->Label1->setFont(year);
+        }
+        m_splash->Form_Load();
+        const controls::DesignScale scale = controls::designScale(m_splash);
+        if (yearPixels > 0)
+            QVERIFY(m_splash->height() > 270);
+        QCOMPARE(m_splash->Image1->geometry(), m_splash->rect());
+
+        const QImage shot = m_splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double dpr = shot.devicePixelRatio();
+        auto banner = [](QRgb c) { return qBlue(c) >= 100 && qRed(c) <= 80; };
+        // The banner's top rows, above the year.
+        for (int y = 0; y < int(8 * dpr); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                QVERIFY2(banner(shot.pixel(x, y)),
+                         qPrintable(QString("%1,%2 is %3 in a splash of %4 x %5")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(shot.pixel(x, y), 6, 16)
+                                        .arg(m_splash->width())
+                                        .arg(m_splash->height())));
+        // The loading text left of the bar: the ink below the banner,
+        // within the rows the bar takes.
+        const QRect bar = m_splash->bar->geometry();
+        int inkTop = -1;
+        int inkBottom = -1;
+        for (int y = int(std::ceil(160 * scale.y * dpr)); y < shot.height(); ++y)
+            for (int x = 0; x < int(bar.left() * dpr); ++x)
+                if (shot.pixel(x, y) != qRgb(255, 255, 255)) {
+                    if (inkTop < 0)
+                        inkTop = y;
+                    inkBottom = y;
+                    break;
+                }
+        QVERIFY2(inkTop >= 0, "no loading text under the banner");
+        QVERIFY2(inkTop <= (bar.bottom() + 1) * dpr && inkBottom >= bar.top() * dpr,
+                 qPrintable(QString("loading text in rows %1 to %2, the bar in %3 to %4")
+                                .arg(inkTop)
+                                .arg(inkBottom)
+                                .arg(bar.top())
+                                .arg(bar.bottom())));
     }
 
     void loadTranslatesAndLoadsTheMainWindowHidden()

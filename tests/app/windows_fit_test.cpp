@@ -115,7 +115,11 @@ QStringList cutTexts(QWidget *window)
             opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
             const QRect label = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
             const QString text = withoutAmpersands(box->title());
-            widthFits(w, text, std::min(label.width(), box->width() - std::max(0, label.left())));
+            // The style draws the title from the left of its place, without
+            // clipping it there: in some fonts that place is a pixel or two
+            // narrower than the title's advance, so the title and its place
+            // each have to lie inside the frame.
+            widthFits(w, text, box->width() - std::max(0, label.left()));
             if (label.left() < 0 || label.right() >= box->width())
                 cut << QString("%1 \"%2\": title from %3 to %4 in a frame %5 px wide")
                            .arg(w->objectName(), text)

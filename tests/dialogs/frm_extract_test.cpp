@@ -121,6 +121,16 @@ Colour cellColour(frmExtract &dlg, int index)
     return platform::gdi::getPixel(dlg.picIcons->surface(), (index % 3) * 32 + 16, (index / 3) * 32 + 16);
 }
 
+// Whether any pixel of a cell of the grid is `colour`.
+bool cellHolds(frmExtract &dlg, int index, Colour colour)
+{
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (platform::gdi::getPixel(dlg.picIcons->surface(), (index % 3) * 32 + x, (index / 3) * 32 + y) == colour)
+                return true;
+    return false;
+}
+
 Colour documentCentre()
 {
     return platform::gdi::getPixel(core::state().Document.hDC, 16, 16);
@@ -509,7 +519,9 @@ private slots:
         QVERIFY(testsupport::clickRow(*dlg.fleFile, "stuck.dll"));
         QVERIFY2(!watchdog.fired(), "the grid waited on a FIFO");
         QCOMPARE(dlg.grid().IconCount, 0);
-        QCOMPARE(cellColour(dlg, 0), platform::kWhite);
+        // The red icon is gone; the note for a file without icons is left,
+        // whose letters may cross the first cell's middle in any font.
+        QVERIFY(!cellHolds(dlg, 0, rgb(255, 0, 0)));
         dlg.ButtonPlus1->click();
         QVERIFY(dlg.FramePlus3->isVisible());
         ModalScript script;

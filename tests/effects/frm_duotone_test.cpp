@@ -4,6 +4,7 @@
 #include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "effects/frm_duotone.h"
+#include "platform/controls/placed.h"
 #include "platform/ini/settings_store.h"
 #include "tests/support/fake_editor_host.h"
 
@@ -100,7 +101,8 @@ private slots:
     {
         auto dlg = openDialog();
         QCOMPARE(dlg->windowTitle(), QString("Velqor Glyphsmith 2.4 - Nocturne"));
-        QCOMPARE(dlg->size(), QSize(249, 187));
+        // The design size, grown where this machine's fonts need more room.
+        QCOMPARE(dlg->size(), controls::scaledRect(QRect(0, 0, 249, 187), controls::designScale(dlg.get())).size());
         QCOMPARE(dlg->picDuoColor->backColor(), Colour(0x0000FF));
         QCOMPARE(dlg->Label3->text(), QString("Nocturne color:"));
         QCOMPARE(dlg->cmdColor->text(), QString("..."));

@@ -5,6 +5,7 @@
 #include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
 #include "effects/frm_earthquake.h"
+#include "platform/controls/placed.h"
 #include "platform/ini/settings_store.h"
 #include "tests/support/fake_editor_host.h"
 
@@ -91,7 +92,8 @@ private slots:
     {
         auto dlg = openDialog();
         QCOMPARE(dlg->windowTitle(), QString("Velqor Glyphsmith 2.4 - Tirage"));
-        QCOMPARE(dlg->size(), QSize(247, 162));
+        // The design size, grown where this machine's fonts need more room.
+        QCOMPARE(dlg->size(), controls::scaledRect(QRect(0, 0, 247, 162), controls::designScale(dlg.get())).size());
         QCOMPARE(dlg->txtIntense->text(), QString("3"));
         QVERIFY(dlg->chkEnds->isChecked());
         QCOMPARE(dlg->chkEnds->text(), QString::fromUtf8("Aperçu"));
