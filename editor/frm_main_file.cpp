@@ -95,10 +95,14 @@ bool isFileToOpen(QWidget *owner, const QString &fileName)
     return false;
 }
 
-// The window's caption while fileName is the current file.
+// The window's caption while fileName is the current file. Qt takes "[*]"
+// in a title for the modified mark and shows nothing there; "[*][*]" shows
+// it as written.
 QString captionFor(const QString &fileName)
 {
-    return platform::shownName(fileName) + QStringLiteral(" - ") + QString::fromUtf8(frmMain::kTitle);
+    QString name = platform::shownName(fileName);
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return name + QStringLiteral(" - ") + QString::fromUtf8(frmMain::kTitle);
 }
 
 // What a recent item shows of path after its number: the whole path when

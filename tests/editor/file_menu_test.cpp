@@ -24,6 +24,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -564,6 +565,8 @@ private slots:
         QTest::newRow("override, recent list") << override << "bidiocixe.ico" << true;
         QTest::newRow("isolates and embeddings, command line") << isolates << "noci.ico" << false;
         QTest::newRow("isolates and embeddings, recent list") << isolates << "noci.ico" << true;
+        // Qt reads "[*]" in a title as the modified mark.
+        QTest::newRow("modified mark, command line") << "a[*]b.ico" << "a[*]b.ico" << false;
     }
     void namesShownWithoutDirectionControls()
     {
@@ -589,7 +592,7 @@ private slots:
         QCOMPARE(s.Document.FileName, path);
         QCOMPARE(platform::gdi::getPixel(s.Document.hDC, 2, 1), platform::rgb(255, 0, 0));
         QCOMPARE(s.RecentFiles[1], path);
-        QCOMPARE(m_window->windowTitle(), shownPath + " - Velqor Glyphsmith");
+        QCOMPARE(m_window->windowHandle()->title(), shownPath + " - Velqor Glyphsmith");
         QCOMPARE(m_window->mnuFile[12]->text(), "1. " + shownPath);
 
         // Saved again under its own name: no second file, and the caption
@@ -604,7 +607,7 @@ private slots:
         QTRY_VERIFY(script.done());
         QVERIFY(!s.Document.Modified);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
-        QCOMPARE(m_window->windowTitle(), shownPath + " - Velqor Glyphsmith");
+        QCOMPARE(m_window->windowHandle()->title(), shownPath + " - Velqor Glyphsmith");
     }
 
     // A recent file with a 199-character name: its item is cut in the
