@@ -1,7 +1,7 @@
 #include "core/formats/pcx_writer.h"
 
-#include "core/formats/bytes.h"
 #include "core/palette.h"
+#include "platform/bytes.h"
 
 #include <array>
 #include <bit>
@@ -12,6 +12,8 @@
 #endif
 
 namespace core::formats {
+
+using platform::putU16;
 
 void PutPCXRun(std::vector<std::uint8_t> &out, std::uint8_t value, int length)
 {
