@@ -1,6 +1,7 @@
 #include "app/frm_splash.h"
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"
+#include "platform/program_title.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -9,8 +10,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(editor::frmMain::kTitle);
-    QApplication::setOrganizationName(editor::frmMain::kTitle);
+    QApplication::setApplicationName(QString::fromUtf8(platform::kProgramTitle));
+    QApplication::setOrganizationName(QString::fromUtf8(platform::kProgramTitle));
     // Our settings, and Qt's own dialog settings, in the program's folder of
     // the user's configuration.
     platform::SettingsStore::useConfigHome();

@@ -4,13 +4,14 @@
 // the open dialogs' start folder "OpenDir".
 
 #include "core/editor_state.h"
+#include "platform/ini/settings_store.h"
 
 #include <QString>
 
 namespace core {
 
-inline const QString kRecentFilesKey = QStringLiteral("Software\\Velqor Glyphsmith\\Recent Files");
-inline const QString kDirectoriesKey = QStringLiteral("Software\\Velqor Glyphsmith\\Directories");
+inline const QString kRecentFilesKey = platform::programRegKey(QStringLiteral("Recent Files"));
+inline const QString kDirectoriesKey = platform::programRegKey(QStringLiteral("Directories"));
 inline const QString kOpenDirValue = QStringLiteral("OpenDir");
 constexpr int kRecentCount = 4;
 

@@ -2,21 +2,17 @@
 
 #include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
+#include "core/formats/picture_reader.h"
 #include "dialogs/common_dialogs.h"
 #include "platform/controls/placed.h"
-#include "platform/file_read.h"
 #include "platform/numbers.h"
 #include "platform/program_title.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTimer>
@@ -46,58 +42,6 @@ constexpr int kScrollBarSide = 17;
 // Corners are typed as at most nine digits, so they always fit 32 bits.
 constexpr int kCornerDigits = 9;
 
-QString cannotReadText(const QString &fileName)
-{
-    return QString::fromUtf8("Impossible de lire le fichier « %1 ».").arg(QFileInfo(fileName).fileName());
-}
-QString badPictureText()
-{
-    return QString::fromUtf8("Image non valide : ce fichier n'est pas une image BMP, DIB, GIF ou JPEG lisible.");
-}
-QString metafileText()
-{
-    return QString::fromUtf8("Les métafichiers WMF et EMF ne peuvent pas être importés : choisissez une image BMP, "
-                             "DIB, GIF ou JPEG.");
-}
-QString tooLargeText(const QSize &size)
-{
-    return QString::fromUtf8("Image trop grande (%1 × %2 pixels) : une image importée a au plus %3 pixels de côté "
-                             "et %4 pixels en tout.")
-        .arg(size.width())
-        .arg(size.height())
-        .arg(kImportMaxSide)
-        .arg(kImportMaxPixels);
-}
-
-std::uint32_t le32(const QByteArray &b, int at)
-{
-    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
-           std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
-}
-
-// Metafiles hold drawing commands, not pixels: a placeable WMF starts with
-// its key, a plain one with its type and a header of nine words, an EMF
-// with its header record and the " EMF" signature at offset 40.
-bool looksLikeMetafile(const QByteArray &head)
-{
-    if (head.size() >= 4 && le32(head, 0) == 0x9AC6CDD7u)
-        return true;
-    if (head.size() >= 6) {
-        const int type = std::uint8_t(head[0]) | std::uint8_t(head[1]) << 8;
-        const int words = std::uint8_t(head[2]) | std::uint8_t(head[3]) << 8;
-        const int version = std::uint8_t(head[4]) | std::uint8_t(head[5]) << 8;
-        if ((type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300))
-            return true;
-    }
-    return head.size() >= 44 && le32(head, 0) == 1 && head.mid(40, 4) == " EMF";
-}
-
-bool tooLarge(const QSize &size)
-{
-    return size.width() > kImportMaxSide || size.height() > kImportMaxSide ||
-           std::int64_t(size.width()) * size.height() > kImportMaxPixels;
-}
-
 // Keeps the dialog from taking the end of one of its own message boxes or
 // file dialogs for a new activation.
 class ChildWindow {
@@ -116,50 +60,6 @@ private:
 };
 
 } // namespace
-
-LoadedPicture loadPicture(const QString &fileName)
-{
-    QFile file;
-    if (const auto opened = platform::openRegularFile(file, fileName); !opened)
-        return {std::nullopt, opened.status == platform::ReadOpenResult::Status::NotRegular
-                                  ? cannotReadText(fileName)
-                                  : cannotReadText(fileName) + u'\n' + opened.error};
-    if (looksLikeMetafile(file.peek(64)))
-        return {std::nullopt, metafileText()};
-
-    // The format is told by the content: a ".dib" file is a whole bitmap
-    // file, which its name alone would send to Qt's header-less reader.
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format().toLower();
-    if (format != "bmp" && format != "gif" && format != "jpeg")
-        return {std::nullopt, badPictureText()};
-    // The size comes from the header alone; nothing is decoded before it
-    // has been checked.
-    const QSize announced = reader.size();
-    if (!announced.isValid() || announced.isEmpty())
-        return {std::nullopt, badPictureText()};
-    if (tooLarge(announced))
-        return {std::nullopt, tooLargeText(announced)};
-    reader.setAllocationLimit(int(kImportMaxPixels * 4 / (1024 * 1024)) * 2);
-
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
-        return {std::nullopt, badPictureText()};
-    if (tooLarge(image.size()))
-        return {std::nullopt, tooLargeText(image.size())};
-    if (image.hasAlphaChannel()) {
-        // Transparent pixels of a GIF are the picture's background: white,
-        // the icon's own transparent colour.
-        QImage flat(image.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter p(&flat);
-        p.drawImage(0, 0, image);
-        p.end();
-        image = std::move(flat);
-    }
-    return {Surface::fromImage(image), QString()};
-}
 
 void frmImport::Show(core::EditorHost &host, QWidget *owner)
 {
@@ -354,7 +254,7 @@ void frmImport::cmdSelect_Click()
 
     // The new picture replaces the old one only once it has loaded: a file
     // that fails keeps what the dialog showed, and the corners with it.
-    LoadedPicture loaded = loadPicture(fileName);
+    core::formats::LoadedPicture loaded = core::formats::loadPicture(fileName);
     if (!loaded.picture) {
         ChildWindow child(m_childDepth);
         QMessageBox::critical(this, kTitle, loaded.error);

@@ -5,9 +5,9 @@
 // 32 x 32 picture. Every opening starts afresh and asks for a picture at
 // once; choosing none closes it.
 //
-// Pictures are untrusted: their size is read from the header and checked
-// before anything is decoded, and a picture that cannot be loaded leaves
-// both the dialog's current picture and the document as they were.
+// The file is read by core/formats/picture_reader.h; a picture that cannot
+// be loaded leaves both the dialog's current picture and the document as
+// they were.
 
 #include "core/editor_host.h"
 #include "platform/controls/button_plus.h"
@@ -15,35 +15,16 @@
 #include "platform/gdi/surface.h"
 
 #include <QDialog>
-#include <QSize>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QScrollBar;
 
 namespace dialogs {
-
-// Largest picture the dialog takes: each side at most this...
-constexpr int kImportMaxSide = platform::gdi::kMaxSurfaceSide;
-// ...and at most this many pixels in all.
-constexpr std::int64_t kImportMaxPixels = std::int64_t(16) * 1024 * 1024;
-
-// A picture file turned into pixels, or the French text telling why not.
-struct LoadedPicture {
-    std::optional<platform::gdi::Surface> picture;
-    QString error;
-};
-
-// Reads a BMP, DIB, GIF or JPEG file (the format is told by the content,
-// not by the name). Metafiles and every other kind are refused, and so is
-// a picture whose header announces more than kImportMaxSide per side or
-// kImportMaxPixels in all. Transparent pixels become white.
-LoadedPicture loadPicture(const QString &fileName);
 
 class frmImport : public QDialog {
     Q_OBJECT

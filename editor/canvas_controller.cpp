@@ -159,7 +159,6 @@ void CanvasController::picIcon_MouseDown(int Button, int, float X, float Y)
     if (m_tracked != 0)
         return;
     m_tracked |= Button;
-    m_state.Document.Modified = true;
     const ToolEvent e = makeEvent(Button, X, Y);
     m_state.Cancelled = false;
     {
@@ -168,7 +167,8 @@ void CanvasController::picIcon_MouseDown(int Button, int, float X, float Y)
         if (ToolHandler *h = handler())
             h->press(*this, e);
     }
-    m_host.RePaint();
+    // Every press counts as a change, even one that draws nothing.
+    m_host.PictureChanged();
 }
 
 void CanvasController::picIcon_MouseMove(int Button, int, float X, float Y)
@@ -235,8 +235,7 @@ void CanvasController::picIcon_KeyDown(int KeyCode, int, bool autoRepeat)
         return;
     m_host.CreateBackup();
     fillRect(m_state.Document.hDC, {m_state.SelX1, m_state.SelY1, m_state.SelX2, m_state.SelY2}, m_state.hWhiteBrush);
-    m_state.Document.Modified = true;
-    m_host.RePaint();
+    m_host.PictureChanged();
 }
 
 void CanvasController::picIcon_KeyPress(int KeyAscii)

@@ -45,6 +45,9 @@ public:
     // The window's repaint, selection and undo primitives.
     virtual void CreateBackup() = 0;
     virtual void RePaint() = 0;
+    // The picture no longer matches its file: marks it modified and
+    // repaints, as the window does for an effect or a dialog.
+    virtual void PictureChanged() = 0;
     virtual void DestroyMask() = 0;
     virtual void ArrangeMask() = 0;
 };

@@ -133,6 +133,7 @@ bool CanvasInput::windowActive() const
 
 void CanvasInput::CreateBackup() { m_window.CreateBackup(); }
 void CanvasInput::RePaint() { m_window.RePaint(); }
+void CanvasInput::PictureChanged() { m_window.PictureChanged(); }
 void CanvasInput::DestroyMask() { m_window.DestroyMask(); }
 void CanvasInput::ArrangeMask() { m_window.ArrangeMask(); }
 

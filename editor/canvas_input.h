@@ -39,6 +39,7 @@ public:
     bool windowActive() const override;
     void CreateBackup() override;
     void RePaint() override;
+    void PictureChanged() override;
     void DestroyMask() override;
     void ArrangeMask() override;
 

@@ -9,6 +9,7 @@
 #include "dialogs/common_dialogs.h"
 #include "dialogs/frm_print.h"
 #include "editor/save_commands.h"
+#include "platform/bytes.h"
 #include "platform/file_read.h"
 #include "platform/shown_text.h"
 
@@ -75,7 +76,8 @@ CursorKind readCursorKind(const QString &fileName)
     const QByteArray head = f.read(14);
     if (head.size() < 14)
         return {};
-    auto u16 = [&head](int at) { return int(std::uint8_t(head[at])) | (int(std::uint8_t(head[at + 1])) << 8); };
+    const std::span<const std::uint8_t> b(reinterpret_cast<const std::uint8_t *>(head.constData()), 14);
+    auto u16 = [&b](std::size_t at) { return int(platform::le16(b, at)); };
     if (u16(2) != 2 || u16(4) < 1)
         return {};
     return {true, std::int16_t(std::clamp(u16(10), 0, 31)), std::int16_t(std::clamp(u16(12), 0, 31))};

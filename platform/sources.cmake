@@ -1,6 +1,7 @@
 list(APPEND VG_PLATFORM_SOURCES
   colour.h
   colour.cpp
+  bytes.h
   numbers.h
   numbers.cpp
   program_title.h

@@ -1,6 +1,6 @@
 #include "core/formats/ani_writer.h"
 
-#include "core/formats/bytes.h"
+#include "platform/bytes.h"
 #include "platform/file_read.h"
 #include "platform/ini/windows1252.h"
 #include "platform/pe/icon_image.h"
@@ -11,6 +11,8 @@
 #include <limits>
 
 namespace core::formats {
+
+using platform::ByteWriter;
 
 namespace {
 

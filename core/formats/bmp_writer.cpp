@@ -1,11 +1,14 @@
 #include "core/formats/bmp_writer.h"
 
-#include "core/formats/bytes.h"
 #include "core/palette.h"
+#include "platform/bytes.h"
 
 #include <array>
 
 namespace core::formats {
+
+using platform::putU16;
+using platform::putU32;
 
 namespace {
 constexpr int kSide = 32;

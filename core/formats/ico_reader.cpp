@@ -1,7 +1,7 @@
 #include "core/formats/ico_reader.h"
 
 #include "core/editor_state.h"
-#include "core/formats/bytes.h"
+#include "platform/bytes.h"
 #include "platform/file_read.h"
 #include "platform/pe/icon_image.h"
 
@@ -11,6 +11,9 @@
 #include <array>
 
 namespace core::formats {
+
+using platform::le16;
+using platform::le32;
 
 namespace {
 
@@ -35,7 +38,7 @@ int headerDepth(std::span<const std::uint8_t> file, std::uint32_t offset)
         return 0;
     if (isPng(file, offset))
         return 32;
-    return readU16(file, offset + 14);
+    return le16(file, offset + 14);
 }
 
 std::size_t imageBytes(int depth)
@@ -61,12 +64,12 @@ ImageCheck checkImage(std::span<const std::uint8_t> file, std::uint32_t offset, 
         return ImageCheck::Bad;
     if (isPng(file, offset))
         return ImageCheck::Other;
-    const std::uint32_t size = readU32(file, offset);
-    const std::int32_t width = std::int32_t(readU32(file, offset + 4));
-    const std::int32_t height = std::int32_t(readU32(file, offset + 8));
-    const int depth = readU16(file, offset + 14);
-    const std::uint32_t compression = readU32(file, offset + 16);
-    const std::uint32_t clrUsed = readU32(file, offset + 32);
+    const std::uint32_t size = le32(file, offset);
+    const std::int32_t width = std::int32_t(le32(file, offset + 4));
+    const std::int32_t height = std::int32_t(le32(file, offset + 8));
+    const int depth = le16(file, offset + 14);
+    const std::uint32_t compression = le32(file, offset + 16);
+    const std::uint32_t clrUsed = le32(file, offset + 32);
     if (size < kInfoBytes)
         return ImageCheck::Bad;
     if (size != kInfoBytes || width != kSide || height != 2 * kSide || compression != 0 || imageBytes(depth) == 0)
@@ -129,10 +132,10 @@ IconDecode decodeIconFile(std::span<const std::uint8_t> file)
 {
     if (file.size() < 6)
         return {};
-    const std::uint16_t idCount = readU16(file, 4);
+    const std::uint16_t idCount = le16(file, 4);
     if (idCount == 0 || 6 + std::size_t(idCount) * 16 > file.size())
         return {};
-    const bool cursor = readU16(file, 2) == 2;
+    const bool cursor = le16(file, 2) == 2;
     std::vector<IconDirEntry> entries(idCount);
     for (std::size_t i = 0; i < idCount; ++i) {
         const std::size_t at = 6 + i * 16;
@@ -141,10 +144,10 @@ IconDecode decodeIconFile(std::span<const std::uint8_t> file)
         e.bHeight = file[at + 1];
         e.bColorCount = file[at + 2];
         e.bReserved = file[at + 3];
-        e.wPlanes = readU16(file, at + 4);
-        e.wBitCount = readU16(file, at + 6);
-        e.dwBytesInRes = readU32(file, at + 8);
-        e.dwImageOffset = readU32(file, at + 12);
+        e.wPlanes = le16(file, at + 4);
+        e.wBitCount = le16(file, at + 6);
+        e.dwBytesInRes = le32(file, at + 8);
+        e.dwImageOffset = le32(file, at + 12);
         e.bitCount = (e.wBitCount == 0 || cursor) ? headerDepth(file, e.dwImageOffset) : e.wBitCount;
     }
 
@@ -160,7 +163,7 @@ IconDecode decodeIconFile(std::span<const std::uint8_t> file)
     case ImageCheck::Other: return drawnFallback(file);
     case ImageCheck::Readable: break;
     }
-    const int depth = readU16(file, offset + 14);
+    const int depth = le16(file, offset + 14);
 
     // The table in memory has the depth's size: entries the file lacks are
     // black, entries beyond it are skipped. It holds finished pixels, so

@@ -1,11 +1,14 @@
 #include "core/formats/ico_writer.h"
 
-#include "core/formats/bytes.h"
 #include "core/palette.h"
+#include "platform/bytes.h"
 
 #include <array>
 
 namespace core::formats {
+
+using platform::putU16;
+using platform::putU32;
 
 namespace {
 
@@ -163,13 +166,9 @@ std::vector<std::uint8_t> iconToCursor(std::span<const std::uint8_t> icon, std::
     std::vector<std::uint8_t> cursor(icon.begin(), icon.end());
     if (cursor.size() < kHeaderBytes)
         return {};
-    auto put16 = [&](std::size_t at, unsigned v) {
-        cursor[at] = std::uint8_t(v & 0xFF);
-        cursor[at + 1] = std::uint8_t((v >> 8) & 0xFF);
-    };
-    put16(2, 2);
-    put16(10, std::uint16_t(HotSpotX));
-    put16(12, std::uint16_t(HotSpotY));
+    putU16(cursor.data() + 2, 2);
+    putU16(cursor.data() + 10, std::uint16_t(HotSpotX));
+    putU16(cursor.data() + 12, std::uint16_t(HotSpotY));
     return cursor;
 }
 

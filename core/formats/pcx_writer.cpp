@@ -1,7 +1,7 @@
 #include "core/formats/pcx_writer.h"
 
-#include "core/formats/bytes.h"
 #include "core/palette.h"
+#include "platform/bytes.h"
 
 #include <array>
 #include <bit>
@@ -12,6 +12,8 @@
 #endif
 
 namespace core::formats {
+
+using platform::putU16;
 
 void PutPCXRun(std::vector<std::uint8_t> &out, std::uint8_t value, int length)
 {
@@ -191,21 +193,29 @@ std::uint8_t *writeHeader(std::uint8_t *o, int width, int height, int BitCount, 
     return o + 58;
 }
 
-// One row of 4-bit pixels (left pixel in the high nibble) as four plane
-// lines of `planeBytes` bytes one after the other: plane k holds bit k of
-// each index, the leftmost pixel in the most significant bit.
+// The two pixels of a 4-bit byte (left in the high nibble) spread over the
+// four planes: byte k of the entry holds bit k of the left index, then bit
+// k of the right one, in its two lowest bits.
+constexpr std::array<std::uint32_t, 256> kNibblePairs = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (unsigned v = 0; v < 256; ++v)
+        for (unsigned k = 0; k < 4; ++k)
+            t[v] |= ((((v >> (4 + k)) & 1u) << 1 | ((v >> k) & 1u))) << (8 * k);
+    return t;
+}();
+
+// One row of 4-bit pixels as four plane lines of `planeBytes` bytes one
+// after the other: plane k holds bit k of each index, the leftmost pixel in
+// the most significant bit. Four input bytes make one byte of every plane
+// at once: each lane of an entry holds two bits, so the four entries
+// shifted into place never spill into the next plane's byte.
 void splitNibblePlanes(const std::uint8_t *row, int planeBytes, std::uint8_t *planes)
 {
-    for (int j = 0; j < planeBytes; ++j) {
-        std::uint8_t p[4] = {};
-        for (int b = 0; b < 8; ++b) {
-            const std::uint8_t pair = row[4 * j + b / 2];
-            const unsigned index = b % 2 == 0 ? pair >> 4 : pair & 0x0Fu;
-            for (int k = 0; k < 4; ++k)
-                p[k] = std::uint8_t(p[k] | ((index >> k) & 1u) << (7 - b));
-        }
+    for (int j = 0; j < planeBytes; ++j, row += 4) {
+        const std::uint32_t p = kNibblePairs[row[0]] << 6 | kNibblePairs[row[1]] << 4 | kNibblePairs[row[2]] << 2
+                                | kNibblePairs[row[3]];
         for (int k = 0; k < 4; ++k)
-            planes[k * planeBytes + j] = p[k];
+            planes[k * planeBytes + j] = std::uint8_t(p >> (8 * k));
     }
 }
 

@@ -1,5 +1,4 @@
 list(APPEND VG_CORE_SOURCES
-  formats/bytes.h
   formats/ico_writer.h
   formats/ico_writer.cpp
   formats/bmp_writer.h
@@ -10,6 +9,8 @@ list(APPEND VG_CORE_SOURCES
 list(APPEND VG_CORE_SOURCES
   formats/ico_reader.h
   formats/ico_reader.cpp
+  formats/picture_reader.h
+  formats/picture_reader.cpp
 )
 list(APPEND VG_CORE_SOURCES
   formats/ani_writer.h

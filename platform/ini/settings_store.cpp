@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 const QString kTitle = QString::fromUtf8(kProgramTitle);
-const QString kRegistryRoot = QStringLiteral("Software\\Velqor Glyphsmith\\");
+const QString kRegistryRoot = programRegKey({});
 
 QSettings openStore()
 {
@@ -35,6 +35,13 @@ std::optional<QString> registryGroup(const QString &key)
 }
 
 } // namespace
+
+QString programRegKey(const QString &name)
+{
+    // Built from the constant alone: other files' keys are made while
+    // statics are still being set up.
+    return QStringLiteral("Software\\") + QString::fromUtf8(kProgramTitle) + u'\\' + name;
+}
 
 void SettingsStore::useConfigHome(const QString &configHome)
 {

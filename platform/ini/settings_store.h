@@ -39,6 +39,9 @@ public:
     void setStrings(const QString &group, const StringValues &values);
 };
 
+// The program's own registry key `name`: "Software\<program title>\<name>".
+QString programRegKey(const QString &name);
+
 // The registry under HKEY_CURRENT_USER, string values only. A missing key or
 // value, a value that is not a string, or a key outside the program's own
 // reads as ""; the text ends at its first NUL.

@@ -1,5 +1,7 @@
 #include "platform/pe/icon_image.h"
 
+#include "platform/bytes.h"
+
 #include <QImage>
 
 #include <cstdlib>

@@ -27,17 +27,6 @@ struct IconImage {
 // Largest side of an image we decode; the format's own limit is 256.
 constexpr int kMaxIconSide = 1024;
 
-// The little-endian fields of the icon, bitmap and PE formats. The caller
-// has checked that the bytes are there.
-inline std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return std::uint16_t(b[at] | (b[at + 1] << 8));
-}
-inline std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return std::uint32_t(le16(b, at)) | (std::uint32_t(le16(b, at + 2)) << 16);
-}
-
 // A side as an icon directory lists it. The field is one byte, which cannot
 // hold 256, the largest side of the format: 0 stands for it.
 inline int listedSide(std::uint8_t stored)

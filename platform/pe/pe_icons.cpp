@@ -1,5 +1,6 @@
 #include "platform/pe/pe_icons.h"
 
+#include "platform/bytes.h"
 #include "platform/file_read.h"
 #include "platform/pe/icon_image.h"
 
@@ -440,26 +441,19 @@ std::optional<std::vector<std::uint8_t>> groupAsIconFile(Source &src, int index)
         return std::nullopt;
 
     std::vector<std::uint8_t> out;
-    auto u16 = [&](unsigned v) {
-        out.push_back(std::uint8_t(v & 0xFF));
-        out.push_back(std::uint8_t(v >> 8));
-    };
-    auto u32 = [&](std::uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    u16(0);
-    u16(1);
-    u16(unsigned(found.size()));
+    ByteWriter w(out);
+    w.u16(0);
+    w.u16(1);
+    w.u16(unsigned(found.size()));
     std::uint32_t offset = std::uint32_t(6 + 16 * found.size());
     for (const Image &img : found) {
-        out.insert(out.end(), img.entry->listed.begin(), img.entry->listed.end()); // size, colours, planes, depth
-        u32(std::uint32_t(img.data->size()));
-        u32(offset);
+        w.bytes(img.entry->listed); // size, colours, planes, depth
+        w.u32(std::uint32_t(img.data->size()));
+        w.u32(offset);
         offset += std::uint32_t(img.data->size());
     }
     for (const Image &img : found)
-        out.insert(out.end(), img.data->begin(), img.data->end());
+        w.bytes(*img.data);
     return out;
 }
 

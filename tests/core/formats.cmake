@@ -3,6 +3,7 @@ list(APPEND VG_CORE_TESTS
   core/icon_files.h
   core/formats/writers_test.cpp
   core/formats/reader_test.cpp
+  core/formats/picture_reader_test.cpp
   core/formats/outside_readers_test.cpp
 )
 # The reader's refusals are tested with files the failing-disk library

@@ -2,6 +2,8 @@
 // Building icon files by hand for the reader's tests: a directory over any
 // image payloads, and payloads in the bitmap and PNG forms.
 
+#include "platform/bytes.h"
+
 #include <QBuffer>
 #include <QImage>
 
@@ -20,38 +22,23 @@ struct Image {
     Bytes data;
 };
 
-inline void put16(Bytes &b, unsigned v)
-{
-    b.push_back(std::uint8_t(v & 0xFF));
-    b.push_back(std::uint8_t((v >> 8) & 0xFF));
-}
-inline void put32(Bytes &b, std::uint32_t v)
-{
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
-inline void set32(Bytes &b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.at(at + std::size_t(i)) = std::uint8_t(v >> (8 * i));
-}
-
 inline Bytes iconFile(const std::vector<Image> &images, unsigned type = 1)
 {
     Bytes out;
-    put16(out, 0);
-    put16(out, type);
-    put16(out, unsigned(images.size()));
+    platform::ByteWriter put(out);
+    put.u16(0);
+    put.u16(type);
+    put.u16(unsigned(images.size()));
     std::uint32_t offset = std::uint32_t(6 + 16 * images.size());
     for (const Image &img : images) {
         out.push_back(img.width);
         out.push_back(img.height);
         out.push_back(0);
         out.push_back(0);
-        put16(out, img.planes);
-        put16(out, img.bitCount);
-        put32(out, std::uint32_t(img.data.size()));
-        put32(out, offset);
+        put.u16(img.planes);
+        put.u16(img.bitCount);
+        put.u32(std::uint32_t(img.data.size()));
+        put.u32(offset);
         offset += std::uint32_t(img.data.size());
     }
     for (const Image &img : images)
@@ -66,16 +53,17 @@ inline Bytes payload(const Bytes &singleImageFile) { return Bytes(singleImageFil
 inline Bytes argbImage(int w, int h, const std::vector<std::uint32_t> &argbTopDown)
 {
     Bytes out;
-    put32(out, 40);
-    put32(out, std::uint32_t(w));
-    put32(out, std::uint32_t(2 * h));
-    put16(out, 1);
-    put16(out, 32);
+    platform::ByteWriter put(out);
+    put.u32(40);
+    put.u32(std::uint32_t(w));
+    put.u32(std::uint32_t(2 * h));
+    put.u16(1);
+    put.u16(32);
     for (int i = 0; i < 6; ++i)
-        put32(out, 0);
+        put.u32(0);
     for (int row = h - 1; row >= 0; --row)
         for (int x = 0; x < w; ++x)
-            put32(out, argbTopDown[std::size_t(row * w + x)]);
+            put.u32(argbTopDown[std::size_t(row * w + x)]);
     const int maskStride = ((w + 31) / 32) * 4;
     out.insert(out.end(), std::size_t(maskStride * h), 0);
     return out;

@@ -63,10 +63,4 @@ inline Surface distinctColours(int count)
     return s;
 }
 
-inline std::uint16_t u16(const std::vector<std::uint8_t> &b, std::size_t at) { return std::uint16_t(b.at(at) | (b.at(at + 1) << 8)); }
-inline std::uint32_t u32(const std::vector<std::uint8_t> &b, std::size_t at)
-{
-    return std::uint32_t(u16(b, at)) | (std::uint32_t(u16(b, at + 2)) << 16);
-}
-
 } // namespace testpics

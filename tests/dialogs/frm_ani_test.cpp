@@ -7,6 +7,7 @@
 #include "core/formats/ani_writer.h"
 #include "core/formats/ico_writer.h"
 #include "dialogs/frm_ani.h"
+#include "platform/bytes.h"
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
@@ -44,6 +45,12 @@ platform::gdi::Surface framePicture(platform::Colour c)
 Bytes cursorBytes(platform::Colour c)
 {
     return core::formats::iconToCursor(core::formats::encodeIcon(framePicture(c), 4, 0), 1, 1);
+}
+
+// The bytes as the field readers take them.
+std::span<const std::uint8_t> fields(const QByteArray &b)
+{
+    return {reinterpret_cast<const std::uint8_t *>(b.constData()), std::size_t(b.size())};
 }
 
 // What the desktop's own image library (gdk-pixbuf, behind GNOME's viewers
@@ -103,10 +110,7 @@ for _ in range(int(sys.argv[2])):
     }
     const QByteArray out = p.readAllStandardOutput();
     qsizetype at = 0;
-    auto le = [&out](qsizetype i) {
-        return std::int32_t(std::uint8_t(out[i]) | std::uint8_t(out[i + 1]) << 8 | std::uint8_t(out[i + 2]) << 16
-                            | std::uint32_t(std::uint8_t(out[i + 3])) << 24);
-    };
+    auto le = [&out](qsizetype i) { return std::int32_t(platform::le32(fields(out), std::size_t(i))); };
     while (at + 12 <= out.size()) {
         const int w = le(at), h = le(at + 4), delay = le(at + 8);
         at += 12;
@@ -156,22 +160,16 @@ QByteArray qbytes(const Bytes &b)
     return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
 }
 
-std::uint32_t le32(const QByteArray &b, int at)
-{
-    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8
-           | std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
-}
-
 // The "anih" fields of a written file, found by walking the top chunks.
 std::vector<std::uint32_t> anihFields(const QByteArray &file)
 {
     int at = 12;
     while (at + 8 <= file.size()) {
-        const std::uint32_t size = le32(file, at + 4);
+        const std::uint32_t size = platform::le32(fields(file), std::size_t(at + 4));
         if (file.mid(at, 4) == "anih" && size == 36 && at + 44 <= file.size()) {
             std::vector<std::uint32_t> v;
             for (int i = 0; i < 9; ++i)
-                v.push_back(le32(file, at + 8 + 4 * i));
+                v.push_back(platform::le32(fields(file), std::size_t(at + 8 + 4 * i)));
             return v;
         }
         at += 8 + int(size) + int(size & 1);

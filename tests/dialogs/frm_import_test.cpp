@@ -7,6 +7,8 @@
 
 #include "platform/lang/modtrans.h"
 #include "core/editor_state.h"
+#include "core/formats/picture_reader.h"
+#include "platform/bytes.h"
 #include "platform/ini/settings_store.h"
 #include "tests/dialogs/modal_helpers.h"
 #include "platform/system_error.h"
@@ -65,18 +67,17 @@ const QStringList kQuarters = {"RRGG", "RRGG", "BBYY"};
 const char kGifHex[] = "47494638396104000300820000c81e2814b43c1e32d2e6dc1400000000000000000000000021f90401000004"
                        "002c000000000400030000081000010008104080800103001008402020003b";
 
-QByteArray le16(int v)
+// One little-endian field as file bytes.
+QByteArray field16(int v)
 {
     QByteArray b(2, 0);
-    b[0] = char(v & 0xFF);
-    b[1] = char(v >> 8 & 0xFF);
+    platform::putU16(reinterpret_cast<std::uint8_t *>(b.data()), unsigned(v));
     return b;
 }
-QByteArray le32(std::int64_t v)
+QByteArray field32(std::int64_t v)
 {
     QByteArray b(4, 0);
-    for (int i = 0; i < 4; ++i)
-        b[i] = char(v >> (8 * i) & 0xFF);
+    platform::putU32(reinterpret_cast<std::uint8_t *>(b.data()), std::uint32_t(v));
     return b;
 }
 
@@ -84,15 +85,15 @@ QByteArray le32(std::int64_t v)
 // no pixels after them.
 QByteArray bmpHeaderOnly(std::int64_t w, std::int64_t h)
 {
-    return "BM" + le32(54 + 16) + le32(0) + le32(54) + le32(40) + le32(w) + le32(h) + le16(1) + le16(24) + le32(0) +
-           le32(0) + le32(2835) + le32(2835) + le32(0) + le32(0) + QByteArray(16, '\0');
+    return "BM" + field32(54 + 16) + field32(0) + field32(54) + field32(40) + field32(w) + field32(h) + field16(1) + field16(24) + field32(0) +
+           field32(0) + field32(2835) + field32(2835) + field32(0) + field32(0) + QByteArray(16, '\0');
 }
 
 // A GIF whose screen and image announce 65535 x 65535 pixels.
 QByteArray hugeGif()
 {
-    return "GIF89a" + le16(65535) + le16(65535) + QByteArray("\x00\x00\x00", 3) + "," + le16(0) + le16(0) +
-           le16(65535) + le16(65535) + QByteArray("\x00\x02\x02\x4c\x01\x00\x3b", 7);
+    return "GIF89a" + field16(65535) + field16(65535) + QByteArray("\x00\x00\x00", 3) + "," + field16(0) + field16(0) +
+           field16(65535) + field16(65535) + QByteArray("\x00\x02\x02\x4c\x01\x00\x3b", 7);
 }
 
 QByteArray encoded(const QImage &img, const char *format, int quality = -1)
@@ -211,9 +212,9 @@ private slots:
         write("negative.bmp", bmpHeaderOnly(-5, 7));
         write("huge.gif", hugeGif());
         write("huge.jpg", hugeJpeg());
-        write("placeable.wmf", le32(0x9AC6CDD7) + QByteArray(40, '\0'));
-        write("plain.wmf", le16(1) + le16(9) + le16(0x0300) + QByteArray(40, '\0'));
-        write("drawing.emf", le32(1) + le32(108) + QByteArray(32, '\0') + " EMF" + QByteArray(64, '\0'));
+        write("placeable.wmf", field32(0x9AC6CDD7) + QByteArray(40, '\0'));
+        write("plain.wmf", field16(1) + field16(9) + field16(0x0300) + QByteArray(40, '\0'));
+        write("drawing.emf", field32(1) + field32(108) + QByteArray(32, '\0') + " EMF" + QByteArray(64, '\0'));
         write("named.jpg", encoded(quarters, "BMP"));
         // Opening a FIFO for reading would wait for a writer.
         QVERIFY(::mkfifo(QFile::encodeName(fifo()).constData(), 0600) == 0);
@@ -308,7 +309,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, message);
         testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo()).toStdString());
-        const dialogs::LoadedPicture loaded = dialogs::loadPicture(path(file));
+        const core::formats::LoadedPicture loaded = core::formats::loadPicture(path(file));
         QVERIFY2(!watchdog.fired(), "the picture was read from a FIFO");
         QVERIFY(!loaded.picture);
         QVERIFY2(loaded.error.startsWith(message), qPrintable(loaded.error));
@@ -334,7 +335,7 @@ private slots:
         std::optional<testing_io::FailingDisk> refusing;
         if (locked)
             refusing.emplace(QFileInfo(path(file)).path(), testing_io::FailingDisk::Open);
-        const dialogs::LoadedPicture loaded = dialogs::loadPicture(path(file));
+        const core::formats::LoadedPicture loaded = core::formats::loadPicture(path(file));
         refusing.reset();
         QVERIFY(!loaded.picture);
         QCOMPARE(loaded.error, QString::fromUtf8("Impossible de lire le fichier « %1 ».\n%2")

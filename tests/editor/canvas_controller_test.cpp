@@ -55,6 +55,13 @@ public:
             m_s.rcSelCanvas = {px(m_s.SelX1), px(m_s.SelY1), px(m_s.SelX2), px(m_s.SelY2)};
         }
     }
+    // Like the window: the one place a change marks the picture modified.
+    void PictureChanged() override
+    {
+        ++changes;
+        m_s.Document.Modified = true;
+        RePaint();
+    }
     void DestroyMask() override
     {
         m_s.HasSel = false;
@@ -80,6 +87,7 @@ public:
     bool active = true;
     int backups = 0;
     int repaints = 0;
+    int changes = 0;
     Surface backup;
 
 private:
@@ -319,9 +327,12 @@ TEST_F(CanvasTest, everyPressTakesUndoCopyAndMarksModified)
         st.Document.Modified = false;
         st.CurrentTool = tool;
         const int backups = host.backups;
+        const int changes = host.changes;
         run({down(1, 1, 1), up(1, 1, 1)});
         EXPECT_TRUE(st.Document.Modified) << tool;
         EXPECT_EQ(host.backups, backups + 1) << tool;
+        // Told to the window as every other change is, not set behind its back.
+        EXPECT_EQ(host.changes, changes + 1) << tool;
     }
 }
 
@@ -378,6 +389,7 @@ TEST_F(CanvasTest, middlePressChangesNothing)
     EXPECT_FALSE(st.Document.Modified);
     EXPECT_EQ(host.backups, 0);
     EXPECT_EQ(host.repaints, 0);
+    EXPECT_EQ(host.changes, 0);
 }
 
 TEST_F(CanvasTest, cellsOfAFractionalCanvas)
@@ -696,6 +708,7 @@ TEST_P(DeleteKey, clearsSelectionToWhite)
     const int backups = host.backups;
     if (c.buttonHeld)
         run({down(1, 3, 3)}); // grabs the block, not moved yet
+    const int changes = host.changes;
     ctl.picIcon_KeyDown(CanvasController::kKeyDelete, 1, c.autoRepeat);
     const bool cleared = getPixel(doc(), 2, 2) == kWhite && getPixel(doc(), 5, 5) == kWhite;
     EXPECT_EQ(cleared, c.clears);
@@ -705,6 +718,7 @@ TEST_P(DeleteKey, clearsSelectionToWhite)
         EXPECT_TRUE(st.HasSel);
         EXPECT_EQ(getPixel(doc(), 6, 5), kRed);
     }
+    EXPECT_EQ(host.changes, changes + (c.clears ? 1 : 0));
 }
 INSTANTIATE_TEST_SUITE_P(Keys, DeleteKey,
                          ::testing::Values(DeleteCase{"plain", false, false, true}, DeleteCase{"autoRepeat", true, false, false},

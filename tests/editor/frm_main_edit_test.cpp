@@ -3,6 +3,7 @@
 
 #include "editor/frm_main.h"
 #include "../dialogs/modal_helpers.h"
+#include "platform/bytes.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -75,15 +76,13 @@ QImage picture(const QStringList &rows, QImage::Format format = QImage::Format_R
 // The headers of a 24-bit BMP of the given size, without its pixels.
 QByteArray bmpHeader(std::int32_t width, std::int32_t height)
 {
-    QByteArray b;
-    auto u16 = [&b](int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-    auto u32 = [&u16](std::int64_t v) { u16(int(v & 0xFFFF)), u16(int((v >> 16) & 0xFFFF)); };
-    b.append("BM");
-    u32(54), u16(0), u16(0), u32(54);
-    u32(40), u32(width), u32(height), u16(1), u16(24);
-    for (int i = 0; i < 6; ++i)
-        u32(0);
-    return b;
+    std::vector<std::uint8_t> b;
+    platform::ByteWriter w(b);
+    w.u8('B'), w.u8('M');
+    w.u32(54), w.u16(0), w.u16(0), w.u32(54);
+    w.u32(40), w.i32(width), w.i32(height), w.u16(1), w.u16(24);
+    w.zeros(6 * 4);
+    return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
 }
 
 // A picture on the clipboard as the platform offers one from another

@@ -35,6 +35,7 @@ public:
     bool windowActive() const override { return true; }
     void CreateBackup() override {}
     void RePaint() override {}
+    void PictureChanged() override {}
     void DestroyMask() override {}
     void ArrangeMask() override {}
 

@@ -2,6 +2,7 @@
 #include "core/formats/ico_writer.h"
 
 #include "../test_pictures.h"
+#include "platform/bytes.h"
 
 #include <QFile>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <string>
 
 using namespace core::formats;
+using platform::le32;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -28,12 +30,6 @@ struct Chunk {
     Bytes data;       // for a list, empty
     std::vector<Chunk> children;
 };
-
-std::uint32_t le32(const Bytes &b, std::size_t at)
-{
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16
-           | std::uint32_t(b[at + 3]) << 24;
-}
 
 std::string fourcc(const Bytes &b, std::size_t at)
 {

@@ -2,6 +2,7 @@
 #include "core/formats/ico_writer.h"
 
 #include "core/editor_state.h"
+#include "platform/bytes.h"
 #include "../icon_files.h"
 #include "../test_pictures.h"
 #include "platform/system_error.h"
@@ -133,7 +134,7 @@ TEST(IconReader, TwentyFourBitsWithOrWithoutTheOneEntryTable)
         const QByteArray data = f.readAll();
         const Bytes old(data.begin(), data.end());
         ASSERT_EQ(old.size(), 3266u) << name;
-        ASSERT_EQ(testpics::u32(old, 54), 1u) << name << ": biClrUsed of the old layout";
+        ASSERT_EQ(platform::le32(old, 54), 1u) << name << ": biClrUsed of the old layout";
 
         core::resetState();
         core::newDocument(core::state());
@@ -143,7 +144,7 @@ TEST(IconReader, TwentyFourBitsWithOrWithoutTheOneEntryTable)
         expectPicture(core::state().Document.hDC, pic);
     }
     const Bytes now = encodeIcon(pic, 24, 0);
-    ASSERT_EQ(testpics::u32(now, 54), 0u);
+    ASSERT_EQ(platform::le32(now, 54), 0u);
     const IconDecode d = decodeIconFile(now);
     ASSERT_TRUE(d.ok);
     expectPicture(d.picture, pic);
@@ -155,8 +156,8 @@ TEST(IconReader, EntriesBeyondTheDepthAreSkipped)
     Bytes file = encodeIcon(pic, 8, 0);
     // Four more table entries after the 256 the depth uses.
     file.insert(file.begin() + 62 + 256 * 4, 16, 0x7F);
-    iconfiles::set32(file, 54, 260); // biClrUsed
-    iconfiles::set32(file, 14, std::uint32_t(file.size() - 22));
+    platform::putU32(file.data() + 54, 260); // biClrUsed
+    platform::putU32(file.data() + 14, std::uint32_t(file.size() - 22));
     const IconDecode d = decodeIconFile(file);
     ASSERT_TRUE(d.ok);
     expectPicture(d.picture, decodeIconFile(encodeIcon(pic, 8, 0)).picture);
@@ -212,15 +213,16 @@ Bytes smallEightBitImage()
     // 16 x 16 at 8 bits: left half red, right half blue, the top-left pixel
     // masked (black in the colour image, as icons keep it).
     Bytes out;
-    iconfiles::put32(out, 40);
-    iconfiles::put32(out, 16);
-    iconfiles::put32(out, 32);
-    iconfiles::put16(out, 1);
-    iconfiles::put16(out, 8);
+    platform::ByteWriter w(out);
+    w.u32(40);
+    w.u32(16);
+    w.u32(32);
+    w.u16(1);
+    w.u16(8);
     for (int i = 0; i < 6; ++i)
-        iconfiles::put32(out, 0);
+        w.u32(0);
     for (int i = 0; i < 256; ++i)
-        iconfiles::put32(out, i == 1 ? 0x00FF0000u : i == 2 ? 0x000000FFu : 0u); // 1 red, 2 blue
+        w.u32(i == 1 ? 0x00FF0000u : i == 2 ? 0x000000FFu : 0u); // 1 red, 2 blue
     for (int row = 0; row < 16; ++row)
         for (int x = 0; x < 16; ++x)
             out.push_back(row == 15 && x == 0 ? 0 : x < 8 ? 1 : 2);
@@ -274,7 +276,7 @@ struct BadCase {
 Bytes good24() { return encodeIcon(withWhite(1, 0), 24, 0); }
 Bytes with32(Bytes b, std::size_t at, std::uint32_t v)
 {
-    iconfiles::set32(b, at, v);
+    platform::putU32(b.data() + at, v);
     return b;
 }
 Bytes cut(Bytes b, std::size_t n)

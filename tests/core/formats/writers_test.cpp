@@ -3,6 +3,7 @@
 #include "core/formats/pcx_writer.h"
 
 #include "../test_pictures.h"
+#include "platform/bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,8 @@
 
 using namespace core::formats;
 using platform::rgb;
-using testpics::u16;
-using testpics::u32;
+using platform::le16;
+using platform::le32;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -38,28 +39,28 @@ TEST_P(IconLayout, HeaderFieldByField)
     const IcoLayout l = GetParam();
     const Bytes b = encodeIcon(testpics::random(3), l.depth, 0);
     ASSERT_EQ(b.size(), l.size);
-    EXPECT_EQ(u16(b, 0), 0);       // idReserved
-    EXPECT_EQ(u16(b, 2), 1);       // idType
-    EXPECT_EQ(u16(b, 4), 1);       // idCount
+    EXPECT_EQ(le16(b, 0), 0);       // idReserved
+    EXPECT_EQ(le16(b, 2), 1);       // idType
+    EXPECT_EQ(le16(b, 4), 1);       // idCount
     EXPECT_EQ(b[6], 32);           // bWidth
     EXPECT_EQ(b[7], 32);           // bHeight
     EXPECT_EQ(b[8], l.colorCount); // bColorCount
     EXPECT_EQ(b[9], 0);
-    EXPECT_EQ(u16(b, 10), 0); // wPlanes
-    EXPECT_EQ(u16(b, 12), 0); // wBitCount
-    EXPECT_EQ(u32(b, 14), l.size - 22);
-    EXPECT_EQ(u32(b, 18), 22u);
-    EXPECT_EQ(u32(b, 22), 40u);
-    EXPECT_EQ(u32(b, 26), 32u);
-    EXPECT_EQ(u32(b, 30), 64u);
-    EXPECT_EQ(u16(b, 34), 1);
-    EXPECT_EQ(u16(b, 36), l.depth);
-    EXPECT_EQ(u32(b, 38), 0u);
-    EXPECT_EQ(u32(b, 42), l.sizeImage);
-    EXPECT_EQ(u32(b, 46), 0u);
-    EXPECT_EQ(u32(b, 50), 0u);
-    EXPECT_EQ(u32(b, 54), l.clrUsed);
-    EXPECT_EQ(u32(b, 58), 0u);
+    EXPECT_EQ(le16(b, 10), 0); // wPlanes
+    EXPECT_EQ(le16(b, 12), 0); // wBitCount
+    EXPECT_EQ(le32(b, 14), l.size - 22);
+    EXPECT_EQ(le32(b, 18), 22u);
+    EXPECT_EQ(le32(b, 22), 40u);
+    EXPECT_EQ(le32(b, 26), 32u);
+    EXPECT_EQ(le32(b, 30), 64u);
+    EXPECT_EQ(le16(b, 34), 1);
+    EXPECT_EQ(le16(b, 36), l.depth);
+    EXPECT_EQ(le32(b, 38), 0u);
+    EXPECT_EQ(le32(b, 42), l.sizeImage);
+    EXPECT_EQ(le32(b, 46), 0u);
+    EXPECT_EQ(le32(b, 50), 0u);
+    EXPECT_EQ(le32(b, 54), l.clrUsed);
+    EXPECT_EQ(le32(b, 58), 0u);
     if (l.depth == 24) {
         // No table: the bottom-left pixel is the first byte after the header.
         const platform::Colour c = platform::gdi::getPixel(testpics::random(3), 0, 31);
@@ -137,9 +138,9 @@ TEST_P(CursorPatch, DiffersFromTheIconOnlyInTypeAndHotspot)
             ASSERT_EQ(cursor[i], icon[i]) << i;
         }
     }
-    EXPECT_EQ(u16(cursor, 2), 2);
-    EXPECT_EQ(u16(cursor, 10), 5);
-    EXPECT_EQ(u16(cursor, 12), 7);
+    EXPECT_EQ(le16(cursor, 2), 2);
+    EXPECT_EQ(le16(cursor, 10), 5);
+    EXPECT_EQ(le16(cursor, 12), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, CursorPatch, testing::Values(1, 4, 8, 24));
@@ -200,20 +201,20 @@ TEST_P(BitmapLayout, HeaderFieldByFieldAndBottomRowFirst)
     ASSERT_EQ(b.size(), l.size);
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
-    EXPECT_EQ(u32(b, 2), l.size);
-    EXPECT_EQ(u32(b, 6), 0u);
-    EXPECT_EQ(u32(b, 10), l.offBits);
-    EXPECT_EQ(u32(b, 14), 40u);
-    EXPECT_EQ(u32(b, 18), 32u);
-    EXPECT_EQ(u32(b, 22), 32u);
-    EXPECT_EQ(u16(b, 26), 1);
-    EXPECT_EQ(u16(b, 28), l.depth);
-    EXPECT_EQ(u32(b, 30), 0u);
-    EXPECT_EQ(u32(b, 34), l.sizeImage);
-    EXPECT_EQ(u32(b, 38), 0u);
-    EXPECT_EQ(u32(b, 42), 0u);
-    EXPECT_EQ(u32(b, 46), l.clrUsed);
-    EXPECT_EQ(u32(b, 50), l.clrUsed);
+    EXPECT_EQ(le32(b, 2), l.size);
+    EXPECT_EQ(le32(b, 6), 0u);
+    EXPECT_EQ(le32(b, 10), l.offBits);
+    EXPECT_EQ(le32(b, 14), 40u);
+    EXPECT_EQ(le32(b, 18), 32u);
+    EXPECT_EQ(le32(b, 22), 32u);
+    EXPECT_EQ(le16(b, 26), 1);
+    EXPECT_EQ(le16(b, 28), l.depth);
+    EXPECT_EQ(le32(b, 30), 0u);
+    EXPECT_EQ(le32(b, 34), l.sizeImage);
+    EXPECT_EQ(le32(b, 38), 0u);
+    EXPECT_EQ(le32(b, 42), 0u);
+    EXPECT_EQ(le32(b, 46), l.clrUsed);
+    EXPECT_EQ(le32(b, 50), l.clrUsed);
     // The first row in the file is the picture's bottom row (black); the
     // last holds the red top row.
     EXPECT_EQ(b[l.offBits], 0);
@@ -335,15 +336,15 @@ TEST(PcxWriter, WhiteAt24BitsIsOneRunAPlaneLine)
     EXPECT_EQ(b[1], 5);
     EXPECT_EQ(b[2], 1);
     EXPECT_EQ(b[3], 8);
-    EXPECT_EQ(u16(b, 4), 0);
-    EXPECT_EQ(u16(b, 6), 0);
-    EXPECT_EQ(u16(b, 8), 31);
-    EXPECT_EQ(u16(b, 10), 31);
-    EXPECT_EQ(u16(b, 12), 96);
-    EXPECT_EQ(u16(b, 14), 96);
+    EXPECT_EQ(le16(b, 4), 0);
+    EXPECT_EQ(le16(b, 6), 0);
+    EXPECT_EQ(le16(b, 8), 31);
+    EXPECT_EQ(le16(b, 10), 31);
+    EXPECT_EQ(le16(b, 12), 96);
+    EXPECT_EQ(le16(b, 14), 96);
     EXPECT_EQ(b[65], 3);
-    EXPECT_EQ(u16(b, 66), 32);
-    EXPECT_EQ(u16(b, 68), 0);
+    EXPECT_EQ(le16(b, 66), 32);
+    EXPECT_EQ(le16(b, 68), 0);
     for (std::size_t i = 128; i < 320; i += 2) {
         ASSERT_EQ(b[i], 0xE0);
         ASSERT_EQ(b[i + 1], 0xFF);
@@ -380,10 +381,10 @@ TEST_P(PcxDepths, OneColourPicture)
     ASSERT_EQ(b.size(), c.size);
     EXPECT_EQ(b[3], c.bitsPerPixel);
     // The picture starts at 0, 0 and ends at 31, 31 whatever the depth.
-    EXPECT_EQ((std::array<unsigned, 4>{u16(b, 4), u16(b, 6), u16(b, 8), u16(b, 10)}),
+    EXPECT_EQ((std::array<unsigned, 4>{le16(b, 4), le16(b, 6), le16(b, 8), le16(b, 10)}),
               (std::array<unsigned, 4>{0, 0, 31, 31}));
     EXPECT_EQ(b[65], c.planes);
-    EXPECT_EQ(u16(b, 66), c.bytesPerLine);
+    EXPECT_EQ(le16(b, 66), c.bytesPerLine);
     EXPECT_EQ(Bytes(b.begin() + 128, b.begin() + 128 + std::ptrdiff_t(c.firstLine.size())), c.firstLine);
     Bytes map(48);
     std::copy(c.colourMap.begin(), c.colourMap.end(), map.begin());

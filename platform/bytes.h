@@ -1,12 +1,15 @@
 #pragma once
-// Little-endian packing and unpacking of file fields, one field at a time.
+// Little-endian file fields, packed and unpacked one at a time: every
+// format the program reads or writes (icons, bitmaps, PCX, animated
+// cursors, PE files, metafiles) keeps its numbers this way.
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-namespace core::formats {
+namespace platform {
 
+// Appends fields to a file being built.
 class ByteWriter {
 public:
     explicit ByteWriter(std::vector<std::uint8_t> &out) : m_out(out) {}
@@ -30,7 +33,7 @@ private:
 };
 
 // Field stores into a buffer already sized, for the writers that lay out a
-// file of known length in place.
+// file of known length in place; answer the byte after the field.
 inline std::uint8_t *putU16(std::uint8_t *at, unsigned v)
 {
     at[0] = std::uint8_t(v & 0xFF);
@@ -42,14 +45,14 @@ inline std::uint8_t *putU32(std::uint8_t *at, std::uint32_t v)
     return putU16(putU16(at, v & 0xFFFF), v >> 16);
 }
 
-inline std::uint16_t readU16(std::span<const std::uint8_t> b, std::size_t at)
+// Field reads. The caller has checked that the bytes are there.
+inline std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at)
 {
     return std::uint16_t(b[at] | (b[at + 1] << 8));
 }
-inline std::uint32_t readU32(std::span<const std::uint8_t> b, std::size_t at)
+inline std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at)
 {
-    return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16)
-           | (std::uint32_t(b[at + 3]) << 24);
+    return std::uint32_t(le16(b, at)) | (std::uint32_t(le16(b, at + 2)) << 16);
 }
 
-} // namespace core::formats
+} // namespace platform

@@ -1,0 +1,113 @@
+#include "core/formats/picture_reader.h"
+
+#include "platform/bytes.h"
+#include "platform/file_read.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cstring>
+#include <utility>
+
+namespace core::formats {
+
+using platform::le16;
+using platform::le32;
+
+namespace {
+
+QString cannotReadText(const QString &fileName)
+{
+    return QString::fromUtf8("Impossible de lire le fichier « %1 ».").arg(QFileInfo(fileName).fileName());
+}
+QString badPictureText()
+{
+    return QString::fromUtf8("Image non valide : ce fichier n'est pas une image BMP, DIB, GIF ou JPEG lisible.");
+}
+QString metafileText()
+{
+    return QString::fromUtf8("Les métafichiers WMF et EMF ne peuvent pas être importés : choisissez une image BMP, "
+                             "DIB, GIF ou JPEG.");
+}
+QString tooLargeText(const QSize &size)
+{
+    return QString::fromUtf8("Image trop grande (%1 × %2 pixels) : une image importée a au plus %3 pixels de côté "
+                             "et %4 pixels en tout.")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(kImportMaxSide)
+        .arg(kImportMaxPixels);
+}
+
+bool tooLarge(const QSize &size)
+{
+    return size.width() > kImportMaxSide || size.height() > kImportMaxSide ||
+           std::int64_t(size.width()) * size.height() > kImportMaxPixels;
+}
+
+} // namespace
+
+// A placeable WMF starts with its key, a plain one with its type and a
+// header of nine words, an EMF with its header record and the " EMF"
+// signature at offset 40.
+bool looksLikeMetafile(std::span<const std::uint8_t> head)
+{
+    if (head.size() >= 4 && le32(head, 0) == 0x9AC6CDD7u)
+        return true;
+    if (head.size() >= 6) {
+        const unsigned type = le16(head, 0), words = le16(head, 2), version = le16(head, 4);
+        if ((type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300))
+            return true;
+    }
+    return head.size() >= 44 && le32(head, 0) == 1 && std::memcmp(head.data() + 40, " EMF", 4) == 0;
+}
+
+LoadedPicture loadPicture(const QString &fileName)
+{
+    QFile file;
+    if (const auto opened = platform::openRegularFile(file, fileName); !opened)
+        return {std::nullopt, opened.status == platform::ReadOpenResult::Status::NotRegular
+                                  ? cannotReadText(fileName)
+                                  : cannotReadText(fileName) + u'\n' + opened.error};
+    const QByteArray head = file.peek(64);
+    if (looksLikeMetafile({reinterpret_cast<const std::uint8_t *>(head.constData()), std::size_t(head.size())}))
+        return {std::nullopt, metafileText()};
+
+    // The format is told by the content: a ".dib" file is a whole bitmap
+    // file, which its name alone would send to Qt's header-less reader.
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    if (format != "bmp" && format != "gif" && format != "jpeg")
+        return {std::nullopt, badPictureText()};
+    // The size comes from the header alone; nothing is decoded before it
+    // has been checked.
+    const QSize announced = reader.size();
+    if (!announced.isValid() || announced.isEmpty())
+        return {std::nullopt, badPictureText()};
+    if (tooLarge(announced))
+        return {std::nullopt, tooLargeText(announced)};
+    reader.setAllocationLimit(int(kImportMaxPixels * 4 / (1024 * 1024)) * 2);
+
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return {std::nullopt, badPictureText()};
+    if (tooLarge(image.size()))
+        return {std::nullopt, tooLargeText(image.size())};
+    if (image.hasAlphaChannel()) {
+        // Transparent pixels of a GIF are the picture's background: white,
+        // the icon's own transparent colour.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter p(&flat);
+        p.drawImage(0, 0, image);
+        p.end();
+        image = std::move(flat);
+    }
+    return {platform::gdi::Surface::fromImage(image), QString()};
+}
+
+} // namespace core::formats
