@@ -4,6 +4,7 @@
 #include "core/recent_files.h"
 #include "platform/ini/settings_store.h"
 #include "platform/program_title.h"
+#include "platform/shown_text.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -108,7 +109,7 @@ void showWriteError(QWidget *owner, const QString &FileName, const QString &erro
 {
     QMessageBox::critical(owner, QString::fromUtf8(platform::kProgramTitle),
                           QString::fromUtf8("Impossible d'enregistrer le fichier « %1 » :\n%2")
-                              .arg(QDir::toNativeSeparators(FileName), error));
+                              .arg(platform::shownName(QDir::toNativeSeparators(FileName)), error));
 }
 
 QString ShowSaveDialog(QWidget *hwndOwner, const Filter &filter, const QString &Title, const QString &DefExt)

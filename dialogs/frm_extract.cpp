@@ -7,6 +7,7 @@
 #include "platform/pe/icon_image.h"
 #include "platform/pe/pe_icons.h"
 #include "platform/program_title.h"
+#include "platform/shown_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -337,7 +338,7 @@ void frmExtract::cmdExtract_Click()
         // A damaged icon: the picture is as it was, another may be chosen.
         QMessageBox::critical(this, QString::fromUtf8(platform::kProgramTitle),
                               QString::fromUtf8("L'icône ne peut pas être lue : le fichier « %1 » est endommagé.")
-                                  .arg(QFileInfo(path).fileName()),
+                                  .arg(platform::shownName(QFileInfo(path).fileName())),
                               QMessageBox::Ok);
         return;
     }

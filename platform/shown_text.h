@@ -12,7 +12,7 @@ namespace platform {
 // they are all dropped; a tab is kept.
 QString withoutControls(QString text);
 
-// A file's name or path as a caption or a menu item shows it: without
+// A file's name or path as a caption, a menu item or a message shows it: without
 // controls, and a tab as a blank, since in a menu it would start the
 // shortcut's text. Only for showing: the file keeps its real name.
 QString shownName(const QString &name);

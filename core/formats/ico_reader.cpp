@@ -4,6 +4,7 @@
 #include "platform/bytes.h"
 #include "platform/file_read.h"
 #include "platform/pe/icon_image.h"
+#include "platform/shown_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -220,7 +221,7 @@ IconDecode decodeIconFile(std::span<const std::uint8_t> file)
 QString unreadableIconText(const QString &FileName)
 {
     return QStringLiteral("Le fichier « %1 » ne peut pas être lu : ce n'est pas une icône ou un curseur valide.")
-        .arg(FileName);
+        .arg(platform::shownName(FileName));
 }
 
 OpenResult OpenIconFile(const QString &FileName, const ReaderHooks &hooks)

@@ -2,6 +2,7 @@
 
 #include "platform/bytes.h"
 #include "platform/file_read.h"
+#include "platform/shown_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ namespace {
 
 QString cannotReadText(const QString &fileName)
 {
-    return QString::fromUtf8("Impossible de lire le fichier « %1 ».").arg(QFileInfo(fileName).fileName());
+    return QString::fromUtf8("Impossible de lire le fichier « %1 ».").arg(platform::shownName(QFileInfo(fileName).fileName()));
 }
 QString badPictureText()
 {

@@ -501,6 +501,8 @@ private slots:
         QTest::newRow("FIFO") << "fifo";
         QTest::newRow("link to a FIFO") << "stuck.ico";
         QTest::newRow("device") << "/dev/null";
+        // The message names it without the control that would reverse it.
+        QTest::newRow("name with a direction control") << QString::fromUtf8("bidi\u202Eocixe.ico");
     }
     void commandLineNotARegularFile()
     {
@@ -521,7 +523,7 @@ private slots:
         QCOMPARE(title, QString("Velqor Glyphsmith"));
         QCOMPARE(text, QString::fromUtf8("Le fichier « %1 » ne peut pas être lu : ce n'est pas une icône ou un "
                                          "curseur valide.")
-                           .arg(path));
+                           .arg(QString(path).remove(QChar(0x202E))));
         QCOMPARE(m_window->windowTitle(), QString::fromUtf8(frmMain::kDesignCaption));
         QVERIFY(core::state().Document.FileName.isEmpty());
         QCOMPARE(core::state().RecentFiles[1], QString());
@@ -744,6 +746,7 @@ private:
         QVERIFY(QFile::link(fifo, m_files.filePath("stuck.ico")));
         QVERIFY(QFile::link("/dev/zero", m_files.filePath("zero.ico")));
         QVERIFY(QDir(m_files.path()).mkpath("a folder"));
+        QVERIFY(QDir(m_files.path()).mkpath(QString::fromUtf8("bidi\u202Eocixe.ico")));
     }
 
     // The file dialog as a user works it: the folder, the name typed in the
