@@ -465,12 +465,13 @@ private slots:
         QTRY_COMPARE(window.label()->geometry(), laidOut);
     }
 
-    // Resized small and back, step by step as a drag does, a window lays
-    // itself out as before: every control where it was, a text pulled
-    // inside at a small size where its layout puts it again. On the way no
-    // two controls cover each other, but those the design itself lays over
-    // each other, as they lie when the window is roomy (the tool bar over
-    // the top of the tool panel, the swatches on each other's border).
+    // Resized small and back to its opening size, step by step as a drag
+    // does, a window lays itself out as before: every control where it
+    // was, a text pulled inside at a small size where its layout puts it
+    // again. On the way no two controls cover each other, but those the
+    // design itself lays over each other, as they lie when the window is
+    // roomy (the tool bar over the top of the tool panel, the swatches on
+    // each other's border).
     void keepsItsLayoutThroughResizes_data()
     {
         QTest::addColumn<QString>("window");
@@ -511,18 +512,25 @@ private slots:
         QVERIFY(shown);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
 
-        const QSize roomy = shown->size() * 3 / 2;
-        shown->resize(roomy);
-        QCoreApplication::processEvents();
+        // Under a window manager a resize lands a moment later; one it
+        // refuses shows in the checks below.
+        auto resizeTo = [shown](const QSize &size) {
+            shown->resize(size);
+            const QSize given = size.expandedTo(shown->minimumSize());
+            (void)QTest::qWaitFor([&] { return shown->size() == given; }, 1000);
+            QCoreApplication::processEvents();
+        };
+        const QSize opening = shown->size();
         const QMap<QString, QRect> before = placesOf(shown);
+        const QSize roomy = opening * 3 / 2;
+        resizeTo(roomy);
         const QMap<QString, QString> designed = coveringPairs(shown);
         const QSize target(small.width() > 0 ? small.width() : roomy.width(),
                            small.height() > 0 ? small.height() : roomy.height());
         constexpr int kSteps = 4;
         QStringList covered;
         auto step = [&](const QSize &from, const QSize &to, int i) {
-            shown->resize(from + (to - from) * i / kSteps);
-            QCoreApplication::processEvents();
+            resizeTo(from + (to - from) * i / kSteps);
             const QMap<QString, QString> pairs = coveringPairs(shown);
             for (auto it = pairs.begin(); it != pairs.end(); ++it)
                 if (!designed.contains(it.key()))
@@ -532,10 +540,10 @@ private slots:
             step(roomy, target, i);
         const QSize smallest = shown->size();
         for (int i = 1; i <= kSteps; ++i)
-            step(smallest, roomy, i);
+            step(smallest, opening, i);
         QVERIFY2(covered.isEmpty(), qPrintable(covered.join("\n")));
 
-        QCOMPARE(shown->size(), roomy);
+        QCOMPARE(shown->size(), opening);
         QStringList moved;
         const QMap<QString, QRect> after = placesOf(shown);
         for (auto it = before.begin(); it != before.end(); ++it)
