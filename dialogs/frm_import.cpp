@@ -73,8 +73,9 @@ frmImport::frmImport(core::EditorHost &host, QWidget *owner)
 {
     setObjectName("frmImport");
     setWindowTitle(QString::fromUtf8(kDesignCaption));
+    // Sized by its border: a size grip in the corner would lie on
+    // "&Importer", which the layout keeps 5 pixels from the corner.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setSizeGripEnabled(true);
     buildControls();
     resize(373, 375);
 
@@ -209,7 +210,30 @@ void frmImport::Form_Load()
     Y1 = platform::roundToInt32(platform::numericPrefix(txtTop->text()));
     X2 = platform::roundToInt32(platform::numericPrefix(txtWidth->text()));
     Y2 = platform::roundToInt32(platform::numericPrefix(txtHeight->text()));
+    applyMinimumSize();
     Form_Resize();
+}
+
+void frmImport::applyMinimumSize()
+{
+    // The smallest client area the layout holds at, from the controls as
+    // the fit sized them: the two titles and the two buttons side by side,
+    // the right-hand column above "&Importer", each pair apart by the
+    // layout's own 5 pixels, and a viewport with room for its two scroll
+    // bars. The preview's title stands left of its anchored place when
+    // its text is wider, as the fit pulls it inside.
+    constexpr int kGap = 5;
+    const int titles = Label1->geometry().right() + 1 + kGap + std::max(picResult->width() + 10, Label2->width());
+    const int buttons = cmdSelect->geometry().right() + 1 + kGap + cmdImport->width() + 5;
+    const int viewportFrame = 2 * Picture1->borderWidth();
+    const int viewportWide = Picture1->x() + viewportFrame + 2 * kScrollBarSide + txtLeft->width() + 15;
+    int column = 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{Label2, picResult, Label3, txtLeft, Label4, txtTop, Label5,
+                                                       txtWidth, Label6, txtHeight})
+        column = std::max(column, w->geometry().bottom() + 1);
+    const int aboveImport = column + kGap + cmdImport->height() + 5;
+    const int viewportHigh = Picture1->y() + viewportFrame + 2 * kScrollBarSide + cmdSelect->height() + 10;
+    setMinimumSize(std::max({titles, buttons, viewportWide}), std::max(aboveImport, viewportHigh));
 }
 
 void frmImport::Form_Activate()
@@ -240,6 +264,7 @@ void frmImport::languageStep()
     texts.add(cmdImport, "cmdImport");
     lang::MODTrans::LanguageStep(texts);
     controls::fitToTexts(this);
+    applyMinimumSize();
 }
 
 void frmImport::cmdSelect_Click()

@@ -92,6 +92,7 @@ protected:
 
 private:
     void buildControls();
+    void applyMinimumSize();
     void languageStep();
     void setScrollRanges();
     void drawBand(int width);

@@ -278,11 +278,34 @@ void frmMain::buildMenus()
     buildViewMenu();
 }
 
+namespace {
+
+// How far right the controls of a bar reach, but for the one the layout
+// keeps at the window's right edge.
+int reachOf(const QWidget *bar, const QWidget *rightEdged)
+{
+    int reach = 0;
+    for (QObject *child : bar->children()) {
+        auto *control = qobject_cast<QWidget *>(child);
+        if (control && control != rightEdged && !control->isHidden())
+            reach = std::max(reach, control->geometry().right() + 1);
+    }
+    return reach;
+}
+
+} // namespace
+
 void frmMain::applyMinimumSize()
 {
-    // The 500 x 400 minimum counts the frame; Qt's minimum does not.
+    // The 500 x 400 minimum counts the frame; Qt's minimum does not. The
+    // preview and the grip follow the right edge, while the fit may have
+    // widened what stands left of them: the window is never so narrow
+    // that they come onto it.
+    constexpr int kGap = 5;
+    const int width = std::max({500, reachOf(picColors, picSmallIcon) + kGap + picSmallIcon->width() + 15,
+                                reachOf(picStatus, imgMaximize) + kGap + imgMaximize->width() + 12});
     const QSize frameExtra = frameGeometry().size() - geometry().size();
-    setMinimumSize(std::max(0, 500 - frameExtra.width()), std::max(0, 400 - frameExtra.height()));
+    setMinimumSize(std::max(0, width - frameExtra.width()), std::max(0, 400 - frameExtra.height()));
 }
 
 void frmMain::Form_Load()
@@ -348,6 +371,18 @@ void frmMain::showEvent(QShowEvent *event)
     applyMinimumSize();
 }
 
+void frmMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager frames the window once it is shown, which moves
+    // it but leaves its client area as it was: the minimum and the layout
+    // follow the frame it has now.
+    if (frameGeometry().width() != m_laidOutFrameWidth) {
+        applyMinimumSize();
+        Form_Resize();
+    }
+}
+
 void frmMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
@@ -399,6 +434,7 @@ void frmMain::fitTexts()
                            static_cast<QWidget *>(picStatus)})
         controls::fitToTexts(panel);
     layoutAlignedBoxes();
+    applyMinimumSize();
     Form_Resize();
 }
 
@@ -407,6 +443,7 @@ void frmMain::Form_Resize()
     const int W = client->width();
     const int H = client->height();
     const int Wout = frameGeometry().width();
+    m_laidOutFrameWidth = Wout;
 
     // The canvas starts below the tool bar, never under it, and its room is
     // what lies between there and the colour bar: when the height is the

@@ -218,6 +218,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -259,6 +260,8 @@ private:
     bool saveCurrentFile();
 
     QString m_commandLine;
+    // The frame width the layout last placed the preview and the grip by.
+    int m_laidOutFrameWidth = -1;
     // The current file when it was read as a cursor, with its hotspot: saving
     // it under its own name writes a cursor again.
     QString m_cursorFile;

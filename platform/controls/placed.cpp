@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -223,51 +224,90 @@ QRect inWindow(QWidget *w, QWidget *window)
     return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
 }
 
-// Moves every control showing a text that reaches past the right or bottom
-// edge of the window back inside, as far as the window is wide and high;
-// containers come before what they hold, so each moves with its container.
-void pullTextsInside(QWidget *window)
-{
-    std::vector<QWidget *> widgets;
-    collect(window, widgets);
-    for (QWidget *w : widgets) {
-        if (!showsText(w))
-            continue;
-        const QRect placed = inWindow(w, window);
-        const int x = std::max(0, std::min(placed.x(), window->width() - placed.width()));
-        const int y = std::max(0, std::min(placed.y(), window->height() - placed.height()));
-        if (x != placed.x() || y != placed.y())
-            w->move(w->pos() + QPoint(x - placed.x(), y - placed.y()));
-    }
-}
-
-// A window that lays out its controls itself on a resize (one anchored to
-// its right edge, say) may put a text past the edge again: each resize is
-// first handed to the window, then what its layout left outside is pulled
-// back in.
+// Keeps every control showing a text inside the window: a window that lays
+// out its controls itself on a resize (one anchored to its right edge, say)
+// may put a text past the right or bottom edge, and each resize is first
+// handed to the window, then what its layout left outside is pulled back
+// in. A pulled control remembers the place the layout gave it: before the
+// next resize it goes back there, so that the window's layout, which keeps
+// some places as they are (a label's top), starts from its own places and
+// not from the pulled ones, and a text the window has room for again is
+// where its layout puts it.
 class KeepsTextsInside : public QObject {
 public:
     explicit KeepsTextsInside(QWidget *window)
         : QObject(window)
+        , m_window(window)
     {
+        window->setProperty(kKeepsTextsInside, QVariant::fromValue(static_cast<QObject *>(this)));
         window->installEventFilter(this);
     }
+
+    static KeepsTextsInside *of(QWidget *window)
+    {
+        return static_cast<KeepsTextsInside *>(window->property(kKeepsTextsInside).value<QObject *>());
+    }
+
+    // Moves every control showing a text that reaches past the right or
+    // bottom edge back inside, as far as the window is wide and high;
+    // containers come before what they hold, so each moves with its
+    // container.
+    void pullInside()
+    {
+        std::vector<QWidget *> widgets;
+        collect(m_window, widgets);
+        for (QWidget *w : widgets) {
+            if (!showsText(w))
+                continue;
+            const QRect placed = inWindow(w, m_window);
+            const int x = std::max(0, std::min(placed.x(), m_window->width() - placed.width()));
+            const int y = std::max(0, std::min(placed.y(), m_window->height() - placed.height()));
+            if (x == placed.x() && y == placed.y())
+                continue;
+            const QPoint laidOut = w->pos();
+            w->move(w->pos() + QPoint(x - placed.x(), y - placed.y()));
+            m_pulled.push_back({w, laidOut, w->pos()});
+        }
+    }
+
+    // Every pulled control back at the place the layout gave it, unless
+    // something has moved it since: it is then where its window wants it.
+    void putBack()
+    {
+        for (const Pulled &p : m_pulled) {
+            if (p.control && p.control->pos() == p.pulledTo)
+                p.control->move(p.laidOut);
+        }
+        m_pulled.clear();
+    }
+
+    // The fit has placed every control anew: no pull is left to undo.
+    void forget() { m_pulled.clear(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != parent() || event->type() != QEvent::Resize || m_dispatching)
+        if (watched != m_window || event->type() != QEvent::Resize || m_dispatching)
             return false;
-        // The window's own handler runs here, before the pull, rather than
-        // after this filter; the event is then the window's, done.
+        // The window's own handler runs here, between the put back and the
+        // pull, rather than after this filter; the event is then the
+        // window's, done.
+        putBack();
         m_dispatching = true;
         static_cast<QObject *>(watched)->event(event);
         m_dispatching = false;
-        pullTextsInside(static_cast<QWidget *>(watched));
+        pullInside();
         return true;
     }
 
 private:
+    struct Pulled {
+        QPointer<QWidget> control;
+        QPoint laidOut;
+        QPoint pulledTo;
+    };
+    QWidget *m_window;
+    std::vector<Pulled> m_pulled;
     bool m_dispatching = false;
 };
 
@@ -389,17 +429,17 @@ DesignScale fitToTexts(QWidget *unit)
                 size = size.expandedTo(QSize(placed.right() + 1, placed.bottom() + 1));
             }
         }
-        if (!unit->property(kKeepsTextsInside).toBool()) {
-            unit->setProperty(kKeepsTextsInside, true);
+        if (KeepsTextsInside *keeper = KeepsTextsInside::of(unit))
+            keeper->forget();
+        else
             new KeepsTextsInside(unit);
-        }
     }
     if (unit->isWindow() && unit->minimumSize() == unit->maximumSize())
         unit->setFixedSize(size);
     else
         unit->resize(size);
     if (unit->isWindow())
-        pullTextsInside(unit);
+        KeepsTextsInside::of(unit)->pullInside();
     unit->setProperty(kScaleX, s.x);
     unit->setProperty(kScaleY, s.y);
     return s;

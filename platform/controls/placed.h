@@ -92,7 +92,8 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // place. For a window, every control showing a text lies inside its client
 // area: the window grows to hold the scaled design, and after each resize
 // (once the window's own layout has run) a text its layout put past the
-// right or bottom edge is moved back in.
+// right or bottom edge is moved back in, for that size only: the window's
+// layout starts each resize from its own places, not from the pulled ones.
 // The design geometry is the one the unit has at its first fit, so a
 // later fit (after a change of language) starts again from it; a fit that
 // finds the scale unchanged leaves the unit as its own layout made it.

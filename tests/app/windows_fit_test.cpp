@@ -252,6 +252,60 @@ QString previewProblem(QWidget *preview)
     return {};
 }
 
+// A control's name as the tests find it: its containers' and its own, or
+// its kind for the few that have none.
+QString nameOf(const QWidget *w, const QWidget *window)
+{
+    QStringList names;
+    for (; w && w != window; w = w->parentWidget())
+        names.prepend(w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName());
+    return names.join('/');
+}
+
+// Where every control of a window is, inside its container.
+QMap<QString, QRect> placesOf(QWidget *window)
+{
+    QMap<QString, QRect> places;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->window() == window && w->isVisibleTo(window))
+            places[nameOf(w, window)] = w->geometry();
+    }
+    return places;
+}
+
+QString describePlace(const QString &name, const QRect &r)
+{
+    return QString("%1 at %2,%3 %4 x %5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The controls side by side in one container that cover each other, with
+// their places.
+QMap<QString, QString> coveringPairs(QWidget *window)
+{
+    QMap<QString, QString> pairs;
+    QList<QWidget *> containers = window->findChildren<QWidget *>();
+    containers.prepend(window);
+    for (QWidget *container : containers) {
+        if (container->window() != window || !container->isVisibleTo(window))
+            continue;
+        QList<QWidget *> controls;
+        for (QObject *child : container->children()) {
+            auto *w = qobject_cast<QWidget *>(child);
+            if (w && !w->isWindow() && w->isVisibleTo(window))
+                controls << w;
+        }
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            for (qsizetype j = i + 1; j < controls.size(); ++j)
+                if (controls[i]->geometry().intersects(controls[j]->geometry())) {
+                    const QString a = nameOf(controls[i], window);
+                    const QString b = nameOf(controls[j], window);
+                    pairs[a + " and " + b] = describePlace(a, controls[i]->geometry()) + " covers " +
+                                             describePlace(b, controls[j]->geometry());
+                }
+    }
+    return pairs;
+}
+
 // A small window with one label, laid out by its own resize handler when
 // `anchored`: the label then stands a fixed distance from the right edge,
 // whatever its width, as the import dialog places its preview's title.
@@ -386,6 +440,122 @@ private slots:
             QTRY_COMPARE(window.label()->geometry().right() <= window.width() - 1, true);
             QVERIFY(window.label()->x() >= 0);
         }
+    }
+
+    // A text pulled inside while the window is too small for it goes back
+    // where the window's layout keeps it once the window has room again.
+    void pulledTextGoesBackWithRoom_data()
+    {
+        QTest::addColumn<QSize>("shrink");
+        QTest::newRow("lower") << QSize(0, 30);
+        QTest::newRow("narrower") << QSize(60, 0);
+        QTest::newRow("both") << QSize(60, 30);
+    }
+    void pulledTextGoesBackWithRoom()
+    {
+        QFETCH(QSize, shrink);
+        // The window's layout leaves the label where it is.
+        OneLabelWindow window(QSize(200, 80), QRect(100, 50, 90, 17), 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        controls::fitToTexts(&window);
+        const QSize roomy = window.size();
+        const QRect laidOut = window.label()->geometry();
+
+        window.resize(roomy - shrink);
+        QTRY_VERIFY(window.rect().contains(window.label()->geometry()));
+        QVERIFY(window.label()->geometry() != laidOut);
+        window.resize(roomy);
+        QTRY_COMPARE(window.label()->geometry(), laidOut);
+    }
+
+    // Resized small and back to its opening size, step by step as a drag
+    // does, a window lays itself out as before: every control where it
+    // was, a text pulled inside at a small size where its layout puts it
+    // again. On the way no two controls cover each other, but those the
+    // design itself lays over each other, as they lie when the window is
+    // roomy (the tool bar over the top of the tool panel, the swatches on
+    // each other's border).
+    void keepsItsLayoutThroughResizes_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("small"); // 0 keeps that side; the window's minimum stops the rest
+        QTest::addColumn<QByteArray>("widerTexts"); // a language file's section, or nothing
+        const QByteArray importTexts = "[frmImport]\r\nLabel2.Caption=Result of the import:\r\n"
+                                       "cmdSelect.Caption=&Select the picture to import\r\n"
+                                       "cmdImport.Caption=&Import the rectangle\r\n";
+        const QByteArray mainTexts = "[frmMain]\r\nLabel1.Caption=Transparent colour:\r\n";
+        QTest::newRow("import, narrower") << "import" << QSize(200, 0) << QByteArray();
+        QTest::newRow("import, lower") << "import" << QSize(0, 150) << QByteArray();
+        QTest::newRow("import, both") << "import" << QSize(200, 150) << QByteArray();
+        QTest::newRow("import, to its minimum") << "import" << QSize(1, 1) << QByteArray();
+        QTest::newRow("import, wider texts, to its minimum") << "import" << QSize(1, 1) << importTexts;
+        QTest::newRow("main window, narrower") << "main window" << QSize(300, 0) << QByteArray();
+        QTest::newRow("main window, lower") << "main window" << QSize(0, 200) << QByteArray();
+        QTest::newRow("main window, to its minimum") << "main window" << QSize(1, 1) << QByteArray();
+        QTest::newRow("main window, wider texts, to its minimum") << "main window" << QSize(1, 1) << mainTexts;
+    }
+    void keepsItsLayoutThroughResizes()
+    {
+        QFETCH(QString, window);
+        QFETCH(QSize, small);
+        QFETCH(QByteArray, widerTexts);
+        if (!widerTexts.isEmpty()) {
+            // The language is chosen before the program starts.
+            QFile wide(m_program->filePath("Lang/Wide.lng"));
+            QVERIFY(wide.open(QIODevice::WriteOnly));
+            wide.write(widerTexts);
+            wide.close();
+            platform::SettingsStore().setString("FILES", "LNG", wide.fileName());
+            m_main = std::make_unique<frmMain>();
+            m_main->Form_Load();
+            m_main->show();
+        }
+        std::unique_ptr<QWidget> owned;
+        QWidget *shown = open(window, owned);
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+
+        // Under a window manager a resize lands a moment later; one it
+        // refuses shows in the checks below.
+        auto resizeTo = [shown](const QSize &size) {
+            shown->resize(size);
+            const QSize given = size.expandedTo(shown->minimumSize());
+            (void)QTest::qWaitFor([&] { return shown->size() == given; }, 1000);
+            QCoreApplication::processEvents();
+        };
+        const QSize opening = shown->size();
+        const QMap<QString, QRect> before = placesOf(shown);
+        const QSize roomy = opening * 3 / 2;
+        resizeTo(roomy);
+        const QMap<QString, QString> designed = coveringPairs(shown);
+        const QSize target(small.width() > 0 ? small.width() : roomy.width(),
+                           small.height() > 0 ? small.height() : roomy.height());
+        constexpr int kSteps = 4;
+        QStringList covered;
+        auto step = [&](const QSize &from, const QSize &to, int i) {
+            resizeTo(from + (to - from) * i / kSteps);
+            const QMap<QString, QString> pairs = coveringPairs(shown);
+            for (auto it = pairs.begin(); it != pairs.end(); ++it)
+                if (!designed.contains(it.key()))
+                    covered << QString("at %1 x %2: %3").arg(shown->width()).arg(shown->height()).arg(it.value());
+        };
+        for (int i = 1; i <= kSteps; ++i)
+            step(roomy, target, i);
+        const QSize smallest = shown->size();
+        for (int i = 1; i <= kSteps; ++i)
+            step(smallest, opening, i);
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join("\n")));
+
+        QCOMPARE(shown->size(), opening);
+        QStringList moved;
+        const QMap<QString, QRect> after = placesOf(shown);
+        for (auto it = before.begin(); it != before.end(); ++it)
+            if (after.value(it.key()) != it.value())
+                moved << describePlace(it.key(), it.value()) + ", now " + describePlace(it.key(), after.value(it.key()));
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join("\n")));
+        if (shown != m_main.get())
+            shown->hide();
     }
 
     // The extraction note: "Important :" alone on the first line, its

@@ -589,6 +589,8 @@ private slots:
         QFETCH(QRect, vertical);
         frmImport dlg(m_host);
         dlg.Form_Load();
+        // The layout on its own, below the minimum size the window keeps.
+        dlg.setMinimumSize(0, 0);
         dlg.resize(373, 375);
         dlg.Form_Resize();
         dlg.resize(client);
