@@ -11,7 +11,8 @@ cxx="${CLANGXX:-clang++}"
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$top" $(pkg-config --cflags Qt6Core Qt6Gui))
 libs=($(pkg-config --libs Qt6Gui Qt6Core))
-platform=("$top"/platform/colour.cpp "$top"/platform/file_io.cpp "$top"/platform/file_read.cpp "$top"/platform/system_error.cpp
+platform=("$top"/platform/colour.cpp "$top"/platform/file_io.cpp "$top"/platform/file_read.cpp "$top"/platform/shown_text.cpp
+          "$top"/platform/system_error.cpp
           "$top"/platform/gdi/*.cpp "$top"/platform/pe/*.cpp)
 
 build() {
