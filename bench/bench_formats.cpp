@@ -101,6 +101,8 @@ BENCHMARK(ListPeIcons)->Arg(1 << 20)->Arg(100 << 20)->Unit(benchmark::kMicroseco
 // entries over 3 images; 3, the same with 4,096 languages under each image;
 // 4, the same group over 4,096 images; 5, 512 images of 4 MiB in a sparse
 // 2 GiB file, all holes but the last. Each must stay well under a second.
+// And two plain ones: 6, 40 distinct PNGs of 32 x 32 (the page cache warm,
+// as at a later click); 7, one PNG of 1,024 x 1,024, which costs its decode.
 void DrawCraftedLibraryGrid(benchmark::State &state)
 {
     static QTemporaryDir dir;
@@ -114,6 +116,8 @@ void DrawCraftedLibraryGrid(benchmark::State &state)
             shared + QStringList{"--images", "3", "--languages", "4096"},
             shared + QStringList{"--images", "4096"},
             {"--groups", "512", "--side", "16", "--distinct", "--sparse", "4194304", "--holes"},
+            {"--groups", "40", "--side", "32", "--distinct"},
+            {"--groups", "1", "--side", "1024", "--distinct"},
         };
         const QString script = QStringLiteral(VG_BENCH_SOURCE_DIR "/tests/fixtures/pe/make_png_library.py");
         QProcess::execute(QStringLiteral("python3"), QStringList{script, path} + options[state.range(0)]);
@@ -127,7 +131,7 @@ void DrawCraftedLibraryGrid(benchmark::State &state)
         }
     }
 }
-BENCHMARK(DrawCraftedLibraryGrid)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawCraftedLibraryGrid)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
