@@ -7,8 +7,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
+
+#include <unistd.h>
 
 namespace platform::pe {
 
@@ -86,23 +89,42 @@ private:
     std::span<const std::uint8_t> m_data;
 };
 
+// A walk reads a file in many small pieces: each is one read at its offset,
+// and the file's size is taken once, when it is opened. The file is not
+// expected to change while it is read; should it shrink, a read past its
+// new end fails all the same.
 class FileSource : public Source {
 public:
-    explicit FileSource(const QString &path) : m_open(bool(platform::openRegularFile(m_file, path))) {}
+    explicit FileSource(const QString &path)
+    {
+        if (platform::openRegularFile(m_file, path)) {
+            m_open = true;
+            m_size = std::uint64_t(std::max<qint64>(0, m_file.size()));
+        }
+    }
     bool isOpen() const { return m_open; }
-    std::uint64_t size() const override { return m_open ? std::uint64_t(m_file.size()) : 0; }
+    std::uint64_t size() const override { return m_size; }
 
 protected:
     bool readAt(std::uint64_t offset, std::size_t length, std::uint8_t *out) override
     {
-        if (!m_file.seek(qint64(offset)))
-            return false;
-        return m_file.read(reinterpret_cast<char *>(out), qint64(length)) == qint64(length);
+        while (length > 0) {
+            const ssize_t n = ::pread(m_file.handle(), out, length, off_t(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            out += n;
+            offset += std::uint64_t(n);
+            length -= std::size_t(n);
+        }
+        return true;
     }
 
 private:
     QFile m_file;
     bool m_open = false;
+    std::uint64_t m_size = 0;
 };
 
 struct Section {

@@ -3,6 +3,7 @@
 // lives, writes (or syncs) of files in its folder fail as on a full disk (or
 // a failing one), the sync of the folder itself fails, or files in it
 // cannot be opened, as if their permissions kept us out (even as root).
+// A FileCalls counts the calls made on the files of its folder.
 // Tests skip themselves when the library is not preloaded (CTest preloads
 // it; a program started by hand does not).
 
@@ -49,6 +50,30 @@ private:
     }
 
     const char *m_variable;
+};
+
+// While it lives, the calls that open, read, seek, stat or close a file in
+// `folder` are counted.
+class FileCalls {
+public:
+    explicit FileCalls(const QString &folder)
+        : m_count(reinterpret_cast<long (*)()>(::dlsym(RTLD_DEFAULT, "vg_file_calls")))
+    {
+        ::setenv("VG_COUNT_CALLS_UNDER", QFileInfo(folder).canonicalFilePath().toLocal8Bit().constData(), 1);
+        m_start = count();
+    }
+    ~FileCalls() { ::unsetenv("VG_COUNT_CALLS_UNDER"); }
+    FileCalls(const FileCalls &) = delete;
+    FileCalls &operator=(const FileCalls &) = delete;
+
+    // The calls made since it was made.
+    long made() const { return count() - m_start; }
+
+private:
+    long count() const { return m_count ? m_count() : 0; }
+
+    long (*m_count)();
+    long m_start = 0;
 };
 
 } // namespace testing_io

@@ -9,6 +9,10 @@
 // folder named by VG_FAIL_OPEN_UNDER fails with EACCES, as for a file whose
 // permissions keep us out (which root cannot be shown otherwise). Without
 // those variables it only passes the calls on.
+//
+// It also counts the calls that open, read, seek, describe (stat) or close
+// a file in the folder named by VG_COUNT_CALLS_UNDER, for the tests of how
+// much a reader asks of the system; vg_file_calls() answers the count.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -16,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -63,15 +68,34 @@ F next(const char *name)
 }
 
 // Whether `path`, links resolved, names a file in the folder that
-// VG_FAIL_OPEN_UNDER names.
-bool refusedOpen(const char *path)
+// `variable` names.
+bool pathUnderFolderOf(const char *variable, const char *path)
 {
-    const char *folder = std::getenv("VG_FAIL_OPEN_UNDER");
+    const char *folder = std::getenv(variable);
     char resolved[PATH_MAX];
     if (!folder || !*folder || !path || !::realpath(path, resolved))
         return false;
     const std::string prefix = std::string(folder) + '/';
     return std::string(resolved).compare(0, prefix.size(), prefix) == 0;
+}
+
+bool refusedOpen(const char *path)
+{
+    return pathUnderFolderOf("VG_FAIL_OPEN_UNDER", path);
+}
+
+std::atomic<long> fileCalls{0};
+
+void countCall(int fd)
+{
+    if (underFolderOf("VG_COUNT_CALLS_UNDER", fd))
+        fileCalls.fetch_add(1, std::memory_order_relaxed);
+}
+
+void countCall(const char *path)
+{
+    if (pathUnderFolderOf("VG_COUNT_CALLS_UNDER", path))
+        fileCalls.fetch_add(1, std::memory_order_relaxed);
 }
 
 using OpenCall = int (*)(const char *, int, ...);
@@ -82,6 +106,7 @@ int openOrFail(OpenCall real, const char *path, int flags, va_list args)
     mode_t mode = 0;
     if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
         mode = mode_t(va_arg(args, int));
+    countCall(path);
     if (refusedOpen(path)) {
         errno = EACCES;
         return -1;
@@ -149,6 +174,91 @@ int fdatasync(int fd)
 {
     static const auto real = next<int (*)(int)>("fdatasync");
     return syncOrFail(real, fd);
+}
+
+long vg_file_calls()
+{
+    return fileCalls.load(std::memory_order_relaxed);
+}
+
+ssize_t read(int fd, void *buffer, size_t count)
+{
+    static const auto real = next<ssize_t (*)(int, void *, size_t)>("read");
+    countCall(fd);
+    return real(fd, buffer, count);
+}
+
+ssize_t pread(int fd, void *buffer, size_t count, off_t offset)
+{
+    static const auto real = next<ssize_t (*)(int, void *, size_t, off_t)>("pread");
+    countCall(fd);
+    return real(fd, buffer, count, offset);
+}
+
+ssize_t pread64(int fd, void *buffer, size_t count, off64_t offset)
+{
+    static const auto real = next<ssize_t (*)(int, void *, size_t, off64_t)>("pread64");
+    countCall(fd);
+    return real(fd, buffer, count, offset);
+}
+
+off_t lseek(int fd, off_t offset, int whence)
+{
+    static const auto real = next<off_t (*)(int, off_t, int)>("lseek");
+    countCall(fd);
+    return real(fd, offset, whence);
+}
+
+off64_t lseek64(int fd, off64_t offset, int whence)
+{
+    static const auto real = next<off64_t (*)(int, off64_t, int)>("lseek64");
+    countCall(fd);
+    return real(fd, offset, whence);
+}
+
+int stat(const char *path, struct stat *info)
+{
+    static const auto real = next<int (*)(const char *, struct stat *)>("stat");
+    countCall(path);
+    return real(path, info);
+}
+
+int stat64(const char *path, struct stat64 *info)
+{
+    static const auto real = next<int (*)(const char *, struct stat64 *)>("stat64");
+    countCall(path);
+    return real(path, info);
+}
+
+int fstat(int fd, struct stat *info)
+{
+    static const auto real = next<int (*)(int, struct stat *)>("fstat");
+    countCall(fd);
+    return real(fd, info);
+}
+
+int fstat64(int fd, struct stat64 *info)
+{
+    static const auto real = next<int (*)(int, struct stat64 *)>("fstat64");
+    countCall(fd);
+    return real(fd, info);
+}
+
+int statx(int dirfd, const char *path, int flags, unsigned int mask, struct statx *info)
+{
+    static const auto real = next<int (*)(int, const char *, int, unsigned int, struct statx *)>("statx");
+    if (path && !*path && (flags & AT_EMPTY_PATH))
+        countCall(dirfd);
+    else
+        countCall(path);
+    return real(dirfd, path, flags, mask, info);
+}
+
+int close(int fd)
+{
+    static const auto real = next<int (*)(int)>("close");
+    countCall(fd);
+    return real(fd);
 }
 
 } // extern "C"

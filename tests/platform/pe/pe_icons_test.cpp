@@ -1,5 +1,6 @@
 #include "platform/pe/icon_image.h"
 #include "platform/pe/pe_icons.h"
+#include "tests/support/fail_io.h"
 
 #include <QFile>
 #include <QProcess>
@@ -104,6 +105,31 @@ TEST_P(PeLibrary, AnIconSetDrawsWhatEachIconDraws)
     EXPECT_EQ(set.work().decodes, 3);
     // The 48 x 48 image of the blue icon is nearer 32 bits but not 32 x 32.
     EXPECT_EQ(set.work().decodedPixels, 3u * 32 * 32);
+}
+
+// Counting a library's icons and drawing its grid ask the system for little
+// more than the reads themselves: the file is opened and its size taken
+// once, and each read is one call, not a seek and two looks at the size.
+// Opening costs about 8 calls (twice: as an icon file, then as a library),
+// counting reads the headers and two directories, and a cell reads where
+// its group lies, the group, where its image lies and the image.
+TEST_P(PeLibrary, CallsStayFewPerRead)
+{
+    if (!testing_io::failingDiskAvailable())
+        GTEST_SKIP() << "the failing-disk library is not preloaded";
+    constexpr long kCountingCalls = 40;
+    constexpr long kCallsPerCell = 20;
+    testing_io::FileCalls calls(fixture(""));
+    IconSet set(fixture(GetParam()), 1 << 20);
+    ASSERT_EQ(set.count(), 3);
+    const long counting = calls.made();
+    EXPECT_GT(counting, 0);
+    EXPECT_LE(counting, kCountingCalls);
+    for (int i = 0; i < 3; ++i) {
+        gdi::Surface s(32, 32);
+        ASSERT_TRUE(set.draw(i, s)) << i;
+    }
+    EXPECT_LE(calls.made() - counting, 3 * kCallsPerCell);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PeLibrary, testing::Values("icons-x86_64.dll", "icons-i686.dll"),
