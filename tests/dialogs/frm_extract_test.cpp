@@ -131,6 +131,17 @@ bool cellHolds(frmExtract &dlg, int index, Colour colour)
     return false;
 }
 
+// The first pixel whose colour differs between two images of one size;
+// (-1, -1) when none does.
+QPoint firstDifference(const QImage &a, const QImage &b)
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu))
+                return {x, y};
+    return {-1, -1};
+}
+
 Colour documentCentre()
 {
     return platform::gdi::getPixel(core::state().Document.hDC, 16, 16);
@@ -379,6 +390,71 @@ private slots:
         dlg.cmdExtract->click();
         QCOMPARE(m_host.calls, QStringList{"RePaint"});
         QCOMPARE(documentCentre(), extracted);
+    }
+
+    // The grid and the picture extracted from a cell show the pixels they
+    // showed when tests/fixtures/pe/grids/ was saved: a picture larger than
+    // its cell is sampled as it always was, whatever its kind of PNG. The
+    // saved grids were drawn by this test itself, with
+    // VG_SAVE_GRIDS=folder build/test_frm_extract, which saves each grid it
+    // clicks into that folder.
+    void iconsShowTheSavedPixels_data()
+    {
+        QTest::addColumn<QString>("file");        // in the fixtures; "" for crafted
+        QTest::addColumn<QStringList>("options"); // the fixture script's, for crafted
+        QTest::addColumn<QString>("grid");        // the saved grid, without ".png"
+        QTest::addColumn<int>("extracted");       // the first cells extracted and compared
+        for (const char *file : {"red.ico", "green.ico", "blue.ico", "icons-x86_64.dll", "icons-i686.dll"})
+            QTest::newRow(file) << QString(file) << QStringList{} << QString(file) << (file[0] == 'i' ? 3 : 1);
+        QTest::newRow("icons-cut.dll") << QString("icons-cut.dll") << QStringList{} << QString("icons-cut.dll") << 2;
+        for (int side : {1024, 77, 20})
+            QTest::addRow("seven kinds of PNG %d wide", side)
+                << QString() << QStringList{"--groups", "7", "--side", QString::number(side), "--pattern"}
+                << QString("pattern-%1").arg(side) << 7;
+        QTest::newRow("40 PNGs of 1024 x 1024")
+            << QString() << QStringList{"--groups", "40", "--side", "1024", "--distinct"} << QString("red-1024")
+            << 4;
+    }
+    void iconsShowTheSavedPixels()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, options);
+        QFETCH(QString, grid);
+        QFETCH(int, extracted);
+        const QString path = file.isEmpty() ? craftLibrary(options) : kFixtures + "/" + file;
+        QVERIFY(!path.isEmpty());
+        auto click = [&](frmExtract &dlg) {
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            QVERIFY(dlg.fleFile->setPath(QFileInfo(path).absolutePath()).isEmpty());
+            QVERIFY(testsupport::clickRow(*dlg.fleFile, QFileInfo(path).fileName()));
+        };
+        QImage saved;
+        {
+            frmExtract dlg(m_host);
+            click(dlg);
+            if (QTest::currentTestFailed())
+                return;
+            const QImage shown = dlg.picIcons->surface().constImage();
+            if (const QByteArray folder = qgetenv("VG_SAVE_GRIDS"); !folder.isEmpty())
+                QVERIFY(shown.save(QString::fromLocal8Bit(folder) + "/" + grid + ".png"));
+            QVERIFY(saved.load(kFixtures + "/grids/" + grid + ".png"));
+            saved = saved.convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown.size(), saved.size());
+            QCOMPARE(firstDifference(shown, saved), QPoint(-1, -1));
+        }
+        // "&Extraire" draws the icon into the picture as its cell shows it
+        // over the grid's white.
+        for (int cell = 0; cell < extracted; ++cell) {
+            frmExtract dlg(m_host);
+            click(dlg);
+            dlg.ButtonPlus1->click();
+            QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, QPoint(cell % 3 * 32 + 16, cell / 3 * 32 + 16));
+            dlg.cmdExtract->click();
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+            const QImage picture = core::state().Document.hDC.constImage();
+            QCOMPARE(firstDifference(picture, saved.copy(cell % 3 * 32, cell / 3 * 32, 32, 32)), QPoint(-1, -1));
+        }
     }
 
     // A drive that cannot be opened: told with the system's text, then the
