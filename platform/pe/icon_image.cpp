@@ -67,25 +67,74 @@ std::uint32_t argb(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t 
     return (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
 }
 
-std::optional<IconImage> decodePng(std::span<const std::uint8_t> data)
+// The column (or row) of a side-long image that drawing places at `d` of
+// the 32 x 32 cell: nearest neighbour, rounded down.
+int sampled(int d, int side)
+{
+    return d * side / kTarget;
+}
+
+// The 32 x 32 pixels drawn of an image decoded whole.
+IconImage iconSample(const IconImage &image)
+{
+    IconImage out;
+    out.width = out.height = kTarget;
+    out.hasAlpha = image.hasAlpha;
+    out.pixels.resize(kTarget * kTarget);
+    if (!image.mask.empty())
+        out.mask.resize(kTarget * kTarget);
+    for (int dy = 0; dy < kTarget; ++dy)
+        for (int dx = 0; dx < kTarget; ++dx) {
+            const std::size_t from = std::size_t(sampled(dy, image.height)) * std::size_t(image.width)
+                                     + std::size_t(sampled(dx, image.width));
+            out.pixels[std::size_t(dy * kTarget + dx)] = image.pixels[from];
+            if (!out.mask.empty())
+                out.mask[std::size_t(dy * kTarget + dx)] = image.mask[from];
+        }
+    return out;
+}
+
+// A PNG's pixels are taken where the decoder left them: a picture of up to
+// 1024 x 1024 is not copied whole for the 32 x 32 of it that is drawn.
+std::optional<IconImage> samplePng(std::span<const std::uint8_t> data)
 {
     // The size first, from the header: a small file may inflate to a
     // picture of many millions of pixels that would be refused anyway.
     const auto size = iconImageSize(data);
     if (!size || size->width > kMaxIconSide || size->height > kMaxIconSide)
         return std::nullopt;
-    QImage img = QImage::fromData(data.data(), int(data.size()), "PNG");
+    const QImage img = QImage::fromData(data.data(), int(data.size()), "PNG");
     if (img.isNull() || img.width() > kMaxIconSide || img.height() > kMaxIconSide)
         return std::nullopt;
-    img = img.convertToFormat(QImage::Format_ARGB32);
+    // The pixels drawn keep the decoder's format and are converted on their
+    // own: a conversion goes pixel by pixel, so each comes out as it would
+    // from the whole picture converted.
+    QImage picked(kTarget, kTarget, img.format());
+    if (picked.isNull())
+        return std::nullopt;
+    picked.setColorTable(img.colorTable());
+    const int bytes = img.depth() / 8; // 0 at one bit a pixel, which is indexed
+    for (int dy = 0; dy < kTarget; ++dy) {
+        const int sy = sampled(dy, img.height());
+        const uchar *from = img.constScanLine(sy);
+        uchar *to = picked.scanLine(dy);
+        for (int dx = 0; dx < kTarget; ++dx) {
+            const int sx = sampled(dx, img.width());
+            if (bytes > 0)
+                std::memcpy(to + dx * bytes, from + sx * bytes, std::size_t(bytes));
+            else
+                picked.setPixel(dx, dy, uint(img.pixelIndex(sx, sy)));
+        }
+    }
+    picked = picked.convertToFormat(QImage::Format_ARGB32);
+    if (picked.isNull())
+        return std::nullopt;
     IconImage out;
-    out.width = img.width();
-    out.height = img.height();
+    out.width = out.height = kTarget;
     out.hasAlpha = true;
-    out.pixels.resize(std::size_t(out.width) * std::size_t(out.height));
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(out.pixels.data() + std::size_t(y) * std::size_t(out.width), img.constScanLine(y),
-                    std::size_t(out.width) * 4);
+    out.pixels.resize(kTarget * kTarget);
+    for (int y = 0; y < kTarget; ++y)
+        std::memcpy(out.pixels.data() + y * kTarget, picked.constScanLine(y), kTarget * 4);
     return out;
 }
 
@@ -244,12 +293,18 @@ std::optional<ImageSize> iconImageSize(std::span<const std::uint8_t> image)
     return ImageSize{w, h2 / 2};
 }
 
-std::optional<IconImage> decodeIconImage(std::span<const std::uint8_t> file, std::uint32_t offset, std::uint32_t size)
+std::optional<IconImage> decodeIconSample(std::span<const std::uint8_t> file, std::uint32_t offset,
+                                          std::uint32_t size)
 {
     if (std::uint64_t(offset) + size > file.size() || size < 8)
         return std::nullopt;
     const auto data = file.subspan(offset, size);
-    return isPng(data) ? decodePng(data) : decodeBitmap(data);
+    if (isPng(data))
+        return samplePng(data);
+    const auto bitmap = decodeBitmap(data);
+    if (!bitmap)
+        return std::nullopt;
+    return iconSample(*bitmap);
 }
 
 void drawIconImage(gdi::Surface &dst, const IconImage &image)
@@ -257,10 +312,10 @@ void drawIconImage(gdi::Surface &dst, const IconImage &image)
     if (image.width <= 0 || image.height <= 0)
         return;
     for (int dy = 0; dy < kTarget && dy < dst.height(); ++dy) {
-        const int sy = dy * image.height / kTarget;
+        const int sy = sampled(dy, image.height);
         std::uint32_t *out = dst.scanLine(dy);
         for (int dx = 0; dx < kTarget && dx < dst.width(); ++dx) {
-            const int sx = dx * image.width / kTarget;
+            const int sx = sampled(dx, image.width);
             const std::size_t at = std::size_t(sy) * std::size_t(image.width) + std::size_t(sx);
             const std::uint32_t src = image.pixels[at];
             if (image.hasAlpha) {
@@ -278,34 +333,13 @@ void drawIconImage(gdi::Surface &dst, const IconImage &image)
     }
 }
 
-IconImage iconSample(const IconImage &image)
-{
-    IconImage out;
-    if (image.width <= 0 || image.height <= 0)
-        return out;
-    out.width = out.height = kTarget;
-    out.hasAlpha = image.hasAlpha;
-    out.pixels.resize(kTarget * kTarget);
-    if (!image.mask.empty())
-        out.mask.resize(kTarget * kTarget);
-    for (int dy = 0; dy < kTarget; ++dy)
-        for (int dx = 0; dx < kTarget; ++dx) {
-            const std::size_t from = std::size_t(dy * image.height / kTarget) * std::size_t(image.width)
-                                     + std::size_t(dx * image.width / kTarget);
-            out.pixels[std::size_t(dy * kTarget + dx)] = image.pixels[from];
-            if (!out.mask.empty())
-                out.mask[std::size_t(dy * kTarget + dx)] = image.mask[from];
-        }
-    return out;
-}
-
 bool drawIconFile(gdi::Surface &dst, std::span<const std::uint8_t> file)
 {
     const int index = bestIconEntry(file);
     if (index < 0)
         return false;
     const std::size_t at = 6 + std::size_t(index) * 16;
-    const auto image = decodeIconImage(file, le32(file, at + 12), le32(file, at + 8));
+    const auto image = decodeIconSample(file, le32(file, at + 12), le32(file, at + 8));
     if (!image)
         return false;
     drawIconImage(dst, *image);

@@ -63,18 +63,16 @@ struct ImageSize {
 std::optional<ImageSize> iconImageSize(std::span<const std::uint8_t> image);
 
 // Decodes the image at `offset`, `size` bytes long (PNG or a bitmap header
-// with the colour image and the mask). Nothing when it is malformed or
-// announces a side beyond kMaxIconSide, which is refused before decoding.
-std::optional<IconImage> decodeIconImage(std::span<const std::uint8_t> file, std::uint32_t offset,
-                                         std::uint32_t size);
+// with the colour image and the mask), into the 32 x 32 pixels of it that
+// drawIconImage samples, as an image of its own: drawn, it gives exactly
+// what the whole image gives. Nothing when it is malformed or announces a
+// side beyond kMaxIconSide, which is refused before decoding.
+std::optional<IconImage> decodeIconSample(std::span<const std::uint8_t> file, std::uint32_t offset,
+                                          std::uint32_t size);
 
 // Draws the best image of an icon file at (0, 0) of `dst`, scaled to
 // 32 x 32. Answers false, drawing nothing, when no image decodes.
 bool drawIconFile(gdi::Surface &dst, std::span<const std::uint8_t> file);
 void drawIconImage(gdi::Surface &dst, const IconImage &image);
-
-// The 32 x 32 pixels of `image` that drawIconImage samples, as an image of
-// its own: drawn, it gives exactly what the whole image gives.
-IconImage iconSample(const IconImage &image);
 
 } // namespace platform::pe

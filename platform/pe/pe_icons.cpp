@@ -583,10 +583,7 @@ struct IconSet::Impl {
     {
         work.decodedPixels += pixels;
         ++work.decodes;
-        std::optional<IconImage> image;
-        if (const auto full = decodeIconImage(data, 0, std::uint32_t(data.size())))
-            image = iconSample(*full);
-        return decoded[at] = std::move(image);
+        return decoded[at] = decodeIconSample(data, 0, std::uint32_t(data.size()));
     }
 
     const IconImage *fromIconFile()
