@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the two libFuzzer targets with clang (address and undefined-
-# behaviour sanitizers) into the given folder and runs each on its seed
-# corpus for the given number of seconds. Usage: run_short.sh BUILD_DIR [SECONDS]
+# Builds the libFuzzer targets with clang (address and undefined-behaviour
+# sanitizers) into the given folder and runs each on its seed corpus for the
+# given number of seconds: the icon reader, the icon groups of a PE file,
+# and the walk that draws the extraction grid of any file (seeded with the
+# PE test fixtures). Usage: run_short.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:?build folder}"
@@ -27,6 +29,7 @@ build() {
 
 build fuzz_ico_reader "$top/fuzz/fuzz_ico_reader.cpp" "$top/core/formats/ico_reader.cpp" "$top/core/editor_state.cpp"
 build fuzz_pe_icons "$top/fuzz/fuzz_pe_icons.cpp"
+build fuzz_icon_grid "$top/fuzz/fuzz_icon_grid.cpp"
 
 run() {
     local name="$1" corpus="$2"
@@ -37,3 +40,4 @@ run() {
 }
 run fuzz_ico_reader "$top/fuzz/corpus/ico"
 run fuzz_pe_icons "$top/fuzz/corpus/pe"
+run fuzz_icon_grid "$top/tests/fixtures/pe"
