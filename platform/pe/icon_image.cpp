@@ -94,24 +94,14 @@ IconImage iconSample(const IconImage &image)
     return out;
 }
 
-// A PNG's pixels are taken where the decoder left them: a picture of up to
-// 1024 x 1024 is not copied whole for the 32 x 32 of it that is drawn.
-std::optional<IconImage> samplePng(std::span<const std::uint8_t> data)
+// The 32 x 32 pixels drawn of a decoded picture, in its own format, as a
+// picture of their own converted to ARGB: a conversion goes pixel by pixel,
+// so each comes out as it would from the whole picture converted.
+QImage pickSample(const QImage &img)
 {
-    // The size first, from the header: a small file may inflate to a
-    // picture of many millions of pixels that would be refused anyway.
-    const auto size = iconImageSize(data);
-    if (!size || size->width > kMaxIconSide || size->height > kMaxIconSide)
-        return std::nullopt;
-    const QImage img = QImage::fromData(data.data(), int(data.size()), "PNG");
-    if (img.isNull() || img.width() > kMaxIconSide || img.height() > kMaxIconSide)
-        return std::nullopt;
-    // The pixels drawn keep the decoder's format and are converted on their
-    // own: a conversion goes pixel by pixel, so each comes out as it would
-    // from the whole picture converted.
     QImage picked(kTarget, kTarget, img.format());
     if (picked.isNull())
-        return std::nullopt;
+        return {};
     picked.setColorTable(img.colorTable());
     const int bytes = img.depth() / 8; // 0 at one bit a pixel, which is indexed
     for (int dy = 0; dy < kTarget; ++dy) {
@@ -126,15 +116,35 @@ std::optional<IconImage> samplePng(std::span<const std::uint8_t> data)
                 picked.setPixel(dx, dy, uint(img.pixelIndex(sx, sy)));
         }
     }
-    picked = picked.convertToFormat(QImage::Format_ARGB32);
-    if (picked.isNull())
+    return picked.convertToFormat(QImage::Format_ARGB32);
+}
+
+// A PNG's pixels are taken where the decoder left them: a picture of up to
+// 1024 x 1024 is not copied whole for the 32 x 32 of it that is drawn.
+std::optional<IconImage> samplePng(std::span<const std::uint8_t> data)
+{
+    // The size first, from the header: a small file may inflate to a
+    // picture of many millions of pixels that would be refused anyway.
+    const auto size = iconImageSize(data);
+    if (!size || size->width > kMaxIconSide || size->height > kMaxIconSide)
+        return std::nullopt;
+    const QImage img = QImage::fromData(data.data(), int(data.size()), "PNG");
+    if (img.isNull() || img.width() > kMaxIconSide || img.height() > kMaxIconSide)
+        return std::nullopt;
+    // Most PNG icons decode as ARGB, and are sampled as they lie; any other
+    // is sampled first, into 32 x 32 pixels that sample as themselves.
+    const QImage argb = img.format() == QImage::Format_ARGB32 ? img : pickSample(img);
+    if (argb.isNull())
         return std::nullopt;
     IconImage out;
     out.width = out.height = kTarget;
     out.hasAlpha = true;
     out.pixels.resize(kTarget * kTarget);
-    for (int y = 0; y < kTarget; ++y)
-        std::memcpy(out.pixels.data() + y * kTarget, picked.constScanLine(y), kTarget * 4);
+    for (int dy = 0; dy < kTarget; ++dy) {
+        const auto *from = reinterpret_cast<const QRgb *>(argb.constScanLine(sampled(dy, argb.height())));
+        for (int dx = 0; dx < kTarget; ++dx)
+            out.pixels[std::size_t(dy * kTarget + dx)] = from[sampled(dx, argb.width())];
+    }
     return out;
 }
 
