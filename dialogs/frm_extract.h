@@ -27,14 +27,9 @@ class frmExtract : public QDialog {
     Q_OBJECT
 public:
     static constexpr char kCaption[] = "Velqor Glyphsmith 2.4 - extraire icons depuis un fichiers";
-    // The grid holds at most this many icons: 512 rows of 32 pixels, the
-    // tallest drawing surface there is, and a scroll range far inside the
-    // 16-bit offsets of the grid.
-    static constexpr int kMaxGridIcons = 3 * 512;
-    // The grid of one file decodes at most this many pixels in all (four
-    // images of the largest side drawn, 64 of 256 x 256): a crafted file
-    // cannot make the dialog wait. Icons past it stay empty.
-    static constexpr std::uint64_t kGridPixelBudget = 4 * 1024 * 1024;
+    // The grid's limits, which the walk through a file is fuzzed with too.
+    static constexpr int kMaxGridIcons = platform::pe::kGridMaxIcons;
+    static constexpr std::uint64_t kGridPixelBudget = platform::pe::kGridPixelBudget;
 
     // The host is repainted after an extraction.
     explicit frmExtract(core::EditorHost &host, QWidget *owner = nullptr);

@@ -13,12 +13,6 @@
 
 namespace {
 
-// The grid's own limits (the extraction dialog's kMaxGridIcons and
-// kGridPixelBudget; its widgets are not built here): 512 rows of three
-// cells, and 4 Mi pixels decoded in all.
-constexpr int kMaxGridIcons = 3 * 512;
-constexpr std::uint64_t kGridPixelBudget = 4 * 1024 * 1024;
-
 // One file for the whole run, rewritten for each input.
 QTemporaryFile &input()
 {
@@ -36,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!file.resize(0) || !file.seek(0)
         || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size) || !file.flush())
         std::abort();
-    platform::pe::IconSet icons(file.fileName(), kGridPixelBudget);
-    const int n = std::min(icons.count(), kMaxGridIcons);
+    platform::pe::IconSet icons(file.fileName(), platform::pe::kGridPixelBudget);
+    const int n = std::min(icons.count(), platform::pe::kGridMaxIcons);
     platform::gdi::Surface cell(32, 32);
     for (int i = 0; i < n; ++i) {
         std::fill(cell.bits(), cell.bits() + 32 * 32, 0xFFFFFFFFu);

@@ -53,6 +53,15 @@ struct IconSetWork {
 // usually less, so only images padded far beyond their pixels run into it.
 constexpr std::uint64_t kReadBytesPerPixel = 8;
 
+// The extraction grid shows at most this many icons of a file: 512 rows of
+// three 32-pixel cells, the tallest drawing surface there is, and a scroll
+// range far inside the grid's 16-bit offsets.
+constexpr int kGridMaxIcons = 3 * 512;
+// The grid of one file decodes at most this many pixels in all (four images
+// of the largest side drawn, 64 of 256 x 256): a crafted file cannot make
+// the grid wait. Icons past it stay empty.
+constexpr std::uint64_t kGridPixelBudget = 4 * 1024 * 1024;
+
 // Every icon of one file, drawn one after another (a grid of them): the file
 // is opened and its directories are walked once, each distinct image is
 // read and decoded at most once however many icons name it, so that a
