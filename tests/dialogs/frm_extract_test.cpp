@@ -6,6 +6,7 @@
 #include "core/editor_state.h"
 #include "core/formats/ico_writer.h"
 #include "dialogs/frm_extract.h"
+#include "platform/bytes.h"
 #include "platform/controls/placed.h"
 #include "platform/ini/settings_store.h"
 #include "tests/core/test_pictures.h"
@@ -36,16 +37,8 @@ const QString kFixtures = QStringLiteral(VG_SOURCE_DIR "/tests/fixtures/pe");
 // Cells of the grid by index, with the colour each shows.
 using Cells = QList<QPair<int, Colour>>;
 
-void put16(Bytes &b, std::size_t at, unsigned v)
-{
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
-void put32(Bytes &b, std::size_t at, std::uint32_t v)
-{
-    put16(b, at, v & 0xFFFF);
-    put16(b, at + 2, v >> 16);
-}
+void put16(Bytes &b, std::size_t at, unsigned v) { platform::putU16(b.data() + at, v); }
+void put32(Bytes &b, std::size_t at, std::uint32_t v) { platform::putU32(b.data() + at, v); }
 
 // A resource-only PE32 library with one 32 x 32 icon group per colour, ids
 // 1, 2, ... in that order.

@@ -1,3 +1,4 @@
+#include "platform/bytes.h"
 #include "platform/pe/icon_image.h"
 #include "platform/pe/pe_icons.h"
 #include "tests/support/fail_io.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 using namespace platform;
 using namespace platform::pe;
@@ -152,28 +152,23 @@ struct Layout {
     std::size_t peOffset = 0, sectionTable = 0, resourceBase = 0;
 };
 
-std::uint32_t get32(const Bytes &b, std::size_t at)
-{
-    std::uint32_t v;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
-void set32(Bytes &b, std::size_t at, std::uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
-void set16(Bytes &b, std::size_t at, std::uint16_t v) { std::memcpy(b.data() + at, &v, 2); }
+using platform::le32;
+void set32(Bytes &b, std::size_t at, std::uint32_t v) { platform::putU32(b.data() + at, v); }
+void set16(Bytes &b, std::size_t at, std::uint16_t v) { platform::putU16(b.data() + at, v); }
 
 Layout layoutOf(const Bytes &b)
 {
     Layout l;
-    l.peOffset = get32(b, 0x3C);
+    l.peOffset = le32(b, 0x3C);
     const std::size_t optional = l.peOffset + 24;
-    const std::uint16_t optionalSize = std::uint16_t(b[l.peOffset + 20] | (b[l.peOffset + 21] << 8));
+    const std::uint16_t optionalSize = platform::le16(b, l.peOffset + 20);
     const bool plus = b[optional] == 0x0B && b[optional + 1] == 0x02;
-    const std::uint32_t rva = get32(b, optional + (plus ? 112 : 96) + 16);
+    const std::uint32_t rva = le32(b, optional + (plus ? 112 : 96) + 16);
     l.sectionTable = optional + optionalSize;
     for (std::size_t s = l.sectionTable;; s += 40) {
-        const std::uint32_t va = get32(b, s + 12), vsize = get32(b, s + 8);
+        const std::uint32_t va = le32(b, s + 12), vsize = le32(b, s + 8);
         if (rva >= va && rva < va + vsize) {
-            l.resourceBase = get32(b, s + 20) + (rva - va);
+            l.resourceBase = le32(b, s + 20) + (rva - va);
             break;
         }
     }
@@ -244,8 +239,8 @@ TEST(MalformedPe, OversizedGroupDataIsRefused)
     // Patch the size of every data entry that says 34 or 20 (the groups).
     const Layout l = layoutOf(b);
     for (std::size_t at = l.resourceBase; at + 8 <= b.size(); at += 4) {
-        const std::uint32_t size = get32(b, at + 4);
-        if ((size == 34 || size == 20) && get32(b, at) > 0x1000 && get32(b, at) < 0x10000)
+        const std::uint32_t size = le32(b, at + 4);
+        if ((size == 34 || size == 20) && le32(b, at) > 0x1000 && le32(b, at) < 0x10000)
             set32(b, at + 4, kMaxGroupBytes + 1);
     }
     EXPECT_EQ(countIconGroups(b), 3);
