@@ -22,7 +22,8 @@ namespace {
 
 QString cannotReadText(const QString &fileName)
 {
-    return QString::fromUtf8("Impossible de lire le fichier « %1 ».").arg(platform::shownName(QFileInfo(fileName).fileName()));
+    return QString::fromUtf8("Impossible de lire le fichier « %1 ».")
+        .arg(platform::shownName(QFileInfo(fileName).fileName()));
 }
 QString badPictureText()
 {
