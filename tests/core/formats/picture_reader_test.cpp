@@ -305,4 +305,37 @@ TEST_P(SkippingBitmap, LeavesThePaletteFirstColourWhereItSkips)
 INSTANTIATE_TEST_SUITE_P(Depths, SkippingBitmap, testing::Values(4, 8),
                          [](const auto &info) { return "bits" + std::to_string(info.param); });
 
+// A GIF or JPEG cut short is decoded the same way each time: their decoders
+// fill what the file does not hold (or refuse it), whatever memory held.
+TEST_F(PictureReader, CutGifAndJpegAreTheSameEachTime)
+{
+    QImage gradient(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            gradient.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(gradient.save(&buffer, "JPEG", 90));
+    const QByteArray gif = QByteArray::fromHex(kGifHex);
+
+    std::vector<std::pair<std::string, QByteArray>> cuts;
+    for (int percent = 30; percent < 100; percent += 10)
+        cuts.emplace_back("jpeg at " + std::to_string(percent) + " %", jpeg.left(jpeg.size() * percent / 100));
+    for (qsizetype kept = 20; kept < gif.size(); ++kept)
+        cuts.emplace_back("gif of " + std::to_string(kept) + " bytes", gif.left(kept));
+    for (const auto &[name, bytes] : cuts) {
+        const QString file = write("cut.pic", bytes);
+        readOthers();
+        const LoadedPicture first = loadPicture(file);
+        readOthers();
+        const LoadedPicture second = loadPicture(file);
+        ASSERT_EQ(bool(first.picture), bool(second.picture)) << name;
+        EXPECT_EQ(first.error, second.error) << name;
+        if (first.picture) {
+            EXPECT_TRUE(samePixels(*first.picture, *second.picture)) << name;
+        }
+    }
+}
+
 } // namespace
