@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace core::formats {
@@ -42,6 +43,52 @@ QString tooLargeText(const QSize &size)
         .arg(size.height())
         .arg(kImportMaxSide)
         .arg(kImportMaxPixels);
+}
+
+// A view of a picture file, read without a buffer of its own so that each
+// of the decoder's reads reaches the file as asked, and which remembers
+// whether a read came back short. The bitmap decoder stops quietly at the
+// end of the data and reports success, leaving the rows it did not reach
+// as they were in memory: a short read is how a cut bitmap shows.
+class ShortReadWatch final : public QIODevice {
+public:
+    explicit ShortReadWatch(QIODevice &file) : m_file(file) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_file.size(); }
+    bool ranShort() const { return m_short; }
+    void forgetShortReads() { m_short = false; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        // The file moves only with us: a seek happens only after one of ours.
+        if (m_file.pos() != pos() && !m_file.seek(pos())) {
+            m_short = true;
+            return -1;
+        }
+        const qint64 got = m_file.read(data, maxSize);
+        if (got < maxSize)
+            m_short = true;
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice &m_file;
+    bool m_short = false;
+};
+
+// A bitmap's compression, from the info header that follows its 14-byte
+// file header; run-length compression is 1 (8 bits) or 2 (4 bits). The
+// small header of the oldest bitmaps has no compression field.
+bool isRunLengthBitmap(const QByteArray &head)
+{
+    if (head.size() < 34)
+        return false;
+    const std::span<const std::uint8_t> b(reinterpret_cast<const std::uint8_t *>(head.constData()),
+                                          std::size_t(head.size()));
+    const std::uint32_t infoSize = le32(b, 14), compression = le32(b, 30);
+    return infoSize >= 40 && (compression == 1 || compression == 2);
 }
 
 bool tooLarge(const QSize &size)
@@ -80,14 +127,19 @@ LoadedPicture loadPicture(const QString &fileName)
 
     // The format is told by the content: a ".dib" file is a whole bitmap
     // file, which its name alone would send to Qt's header-less reader.
-    QImageReader reader(&file);
+    ShortReadWatch watched(file);
+    QImageReader reader(&watched);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format().toLower();
     if (format != "bmp" && format != "gif" && format != "jpeg")
         return {std::nullopt, badPictureText()};
+    const bool bitmap = format == "bmp";
     // The size comes from the header alone; nothing is decoded before it
-    // has been checked.
-    const QSize announced = reader.size();
+    // has been checked. A bitmap stored top row first gives its height as
+    // a negative number.
+    QSize announced = reader.size();
+    if (bitmap && announced.height() < 0 && announced.height() > std::numeric_limits<int>::min())
+        announced.setHeight(-announced.height());
     if (!announced.isValid() || announced.isEmpty())
         return {std::nullopt, badPictureText()};
     if (tooLarge(announced))
@@ -95,7 +147,27 @@ LoadedPicture loadPicture(const QString &fileName)
     reader.setAllocationLimit(int(kImportMaxPixels * 4 / (1024 * 1024)) * 2);
 
     QImage image;
+    // A run-length bitmap need not give every pixel: a run may stop short
+    // of its row's end, or jump over pixels. The decoder leaves those as
+    // the memory held them; it keeps the picture it is given when that has
+    // the size and kind it decodes to, so it gets one cleared to the first
+    // colour of the palette, as a cleared bitmap shows them.
+    const bool runLength = bitmap && isRunLengthBitmap(head);
+    const uchar *cleared = nullptr;
+    if (runLength) {
+        image = QImage(announced, QImage::Format_Indexed8);
+        if (image.isNull())
+            return {std::nullopt, badPictureText()};
+        image.fill(0);
+        cleared = image.constBits();
+    }
+    watched.forgetShortReads();
     if (!reader.read(&image) || image.isNull())
+        return {std::nullopt, badPictureText()};
+    // A bitmap whose pixels end before the picture does is refused, not
+    // shown with rows of whatever memory held; so is a run-length one that
+    // was decoded somewhere else than in the cleared picture.
+    if (bitmap && (watched.ranShort() || (runLength && image.constBits() != cleared)))
         return {std::nullopt, badPictureText()};
     if (tooLarge(image.size()))
         return {std::nullopt, tooLargeText(image.size())};

@@ -1,7 +1,7 @@
 // The picture import dialog: pictures of every accepted kind cropped into
-// the 32 x 32 document, pictures refused before they are decoded, the
-// rubber band, the scroll bars, cancelling, and a failed choice keeping
-// what the dialog held.
+// the 32 x 32 document, pictures refused before they are decoded, bitmaps
+// cut short or stored top row first, the rubber band, the scroll bars,
+// cancelling, and a failed choice keeping what the dialog held.
 
 #include "dialogs/frm_import.h"
 
@@ -10,8 +10,10 @@
 #include "core/formats/picture_reader.h"
 #include "platform/bytes.h"
 #include "platform/ini/settings_store.h"
+#include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
 #include "platform/system_error.h"
+#include "tests/support/bmp_fixtures.h"
 #include "tests/support/fail_io.h"
 #include "tests/support/fake_editor_host.h"
 #include "tests/support/fifo_watchdog.h"
@@ -456,6 +458,83 @@ private slots:
         QCOMPARE(documentBlocks(0), (QStringList{"GGGG", "GGGG", "GGGG", "GGGG"}));
     }
 
+    // A bitmap cut short is refused with the invalid-picture message each
+    // time it is picked, with another picture of its size read in between;
+    // the dialog keeps what it showed, and imports it.
+    void cutBitmapIsRefusedEachTime_data()
+    {
+        using namespace testbmp;
+        QTest::addColumn<QByteArray>("file");
+        const platform::gdi::Surface picture = testpics::random(7, 5);
+        QTest::newRow("24 bits cut at 60 %") << qbytes(cut(core::formats::encodeBitmap(picture, 24), 60));
+        QTest::newRow("run-length 8 bits cut at 60 %")
+            << qbytes(cut(runLength(core::formats::encodeBitmap(picture, 8)), 60));
+        QTest::newRow("top-down 8 bits cut at 90 %") << qbytes(cut(topDown(core::formats::encodeBitmap(picture, 8)), 90));
+    }
+    void cutBitmapIsRefusedEachTime()
+    {
+        QFETCH(QByteArray, file);
+        write("cut.bmp", file);
+        const platform::gdi::Surface other = testpics::random(99);
+        write("other.bmp", testbmp::qbytes(core::formats::encodeBitmap(other, 24)));
+
+        frmImport dlg(m_host);
+        dlg.Form_Load();
+        choose(dlg, "quarters.bmp");
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        for (const char *name : {"cut.bmp", "other.bmp", "cut.bmp"}) {
+            const QString refusal = pick(dlg, name);
+            if (QByteArray(name) == "cut.bmp")
+                QCOMPARE(refusal, kBadPicture);
+            else
+                QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        }
+        QCOMPARE(dlg.picture().width(), 32);
+        QVERIFY(same(pictureOnly(dlg), other));
+
+        for (int i = 0; i < 4; ++i)
+            box(dlg, i)->setText(i < 2 ? "0" : "32");
+        QTest::mouseClick(dlg.cmdImport, Qt::LeftButton);
+        QVERIFY(same(core::state().Document.hDC, other));
+    }
+
+    // A bitmap stored top row first imports with the pixels of its twin
+    // stored bottom row first.
+    void topDownImportsAsItsTwin_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::newRow("24 bits") << 24;
+        QTest::newRow("8 bits") << 8;
+    }
+    void topDownImportsAsItsTwin()
+    {
+        QFETCH(int, bits);
+        const platform::gdi::Surface picture = testpics::random(7, 5);
+        const testbmp::Bytes bottomUp = core::formats::encodeBitmap(picture, bits);
+        write("bottom-up.bmp", testbmp::qbytes(bottomUp));
+        write("top-down.bmp", testbmp::qbytes(testbmp::topDown(bottomUp)));
+
+        std::vector<Surface> imported;
+        for (const char *name : {"bottom-up.bmp", "top-down.bmp"}) {
+            fillDocument(kColours.at('K'));
+            frmImport dlg(m_host);
+            dlg.Form_Load();
+            choose(dlg, "quarters.bmp");
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            const QString refusal = pick(dlg, name);
+            QVERIFY2(refusal.isEmpty(), qPrintable(name + (": " + refusal)));
+            for (int i = 0; i < 4; ++i)
+                box(dlg, i)->setText(i < 2 ? "0" : "32");
+            QTest::mouseClick(dlg.cmdImport, Qt::LeftButton);
+            imported.push_back(copyOf(core::state().Document.hDC));
+        }
+        QVERIFY(same(imported[1], imported[0]));
+        if (bits == 24)
+            QVERIFY(same(imported[0], picture));
+    }
+
     // A click without a drag leaves a rectangle without area: importing it
     // says so and leaves the document and the dialog as they were.
     void emptyRectangleIsNotImported()
@@ -653,6 +732,23 @@ private:
         script.fileDialog(path(name));
         dlg.cmdSelect_Click();
         QVERIFY(script.done());
+    }
+    // Picks a picture with the mouse on "&Selectionner image" of the shown
+    // dialog. Answers the text of the message that refused it, "" when it
+    // was taken.
+    QString pick(frmImport &dlg, const QString &name)
+    {
+        ModalScript script;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.fileDialog(path(name));
+        script.messageBox(QMessageBox::Ok, &text, &icon); // only when refused
+        QTest::mouseClick(dlg.cmdSelect, Qt::LeftButton);
+        if (script.pending() == 2)
+            return QStringLiteral("the file dialog did not show");
+        if (!text.isEmpty() && icon != QMessageBox::Critical)
+            return QStringLiteral("a message without the critical icon: ") + text;
+        return text;
     }
     static QLineEdit *box(frmImport &dlg, int i)
     {

@@ -3,7 +3,9 @@
 #include "platform/pe/pe_icons.h"
 #include "tests/support/fail_io.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -145,6 +147,46 @@ TEST(IconFiles, AnIconFileIsOneIcon)
     EXPECT_EQ(drawnCentre(*associatedIconFile(path)), rgb(255, 0, 0));
     EXPECT_EQ(iconCount(fixture("make_fixtures.sh")), 0);
     EXPECT_FALSE(associatedIconFile(fixture("make_fixtures.sh")));
+}
+
+// A one-image icon file holding `png` whole, its directory agreeing with it.
+Bytes pngIcon(const QByteArray &png)
+{
+    Bytes b;
+    platform::ByteWriter put(b);
+    put.u16(0), put.u16(1), put.u16(1);
+    put.u8(32), put.u8(32), put.u8(0), put.u8(0), put.u16(1), put.u16(32);
+    put.u32(std::uint32_t(png.size())), put.u32(22);
+    b.insert(b.end(), png.begin(), png.end());
+    return b;
+}
+
+QByteArray pngOf(QRgb colour)
+{
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return png;
+}
+
+// A PNG image cut short (its icon's directory giving the cut length) is
+// refused by the decoder as a whole: nothing is drawn, however often it is
+// tried, with other icons drawn in between.
+TEST(IconFiles, ACutPngDrawsNothing)
+{
+    const QByteArray png = pngOf(qRgba(200, 30, 40, 255));
+    const Bytes other = pngIcon(pngOf(qRgba(20, 180, 60, 255)));
+    ASSERT_EQ(drawnCentre(pngIcon(png)), rgb(200, 30, 40));
+    for (int percent : {30, 60, 90}) {
+        const Bytes cut = pngIcon(png.left(png.size() * percent / 100));
+        for (int read = 1; read <= 2; ++read) {
+            EXPECT_EQ(drawnCentre(other), rgb(20, 180, 60));
+            EXPECT_EQ(drawnCentre(cut), gdi::kInvalidColour) << percent << " %, read " << read;
+        }
+    }
 }
 
 // Offsets inside a PE image, found the way the reader finds them.
