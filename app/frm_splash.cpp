@@ -60,6 +60,32 @@ QPixmap splashArtwork()
 
 } // namespace
 
+CoverPicture::CoverPicture(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void CoverPicture::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void CoverPicture::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull() || width() <= 0 || height() <= 0)
+        return;
+    const QSizeF art = m_picture.deviceIndependentSize();
+    const double scale = std::max(width() / art.width(), height() / art.height());
+    // The part of the picture that covers the control, from its top-left
+    // corner, in the picture's own pixels.
+    const double dpr = m_picture.devicePixelRatio();
+    const QRectF shown(0, 0, width() / scale * dpr, height() / scale * dpr);
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(QRectF(rect()), m_picture, shown);
+}
+
 void centreOnScreen(QWidget &window)
 {
     QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
@@ -82,14 +108,13 @@ FrmSplash::FrmSplash(editor::frmMain &mainWindow, QWidget *parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    Image1 = new QLabel(this);
+    // Where the year needs more room than its design place, the window
+    // grows: the picture covers it whole (see resizeEvent), leaving no band
+    // of bare window, and keeps its proportions.
+    Image1 = new CoverPicture(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, kClientWidth, kClientHeight);
-    Image1->setPixmap(splashArtwork());
-    // Where the year needs more room than its design place, the window
-    // grows: the picture grows with it, its banner still under the year
-    // and its ground under the bar, leaving no band of bare window.
-    Image1->setScaledContents(true);
+    Image1->setPicture(splashArtwork());
 
     Label1 = new QLabel(QStringLiteral("2008"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -120,8 +145,6 @@ FrmSplash::FrmSplash(editor::frmMain &mainWindow, QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kTimerInterval);
     connect(Timer1, &QTimer::timeout, this, &FrmSplash::Timer1_Timer);
-
-    centreOnScreen(*this);
 }
 
 FrmSplash::~FrmSplash() = default;
@@ -133,6 +156,8 @@ void FrmSplash::Form_Load()
     m_texts->add(bar, QStringLiteral("bar"), -1, lang::TextKind::ToolTip);
     lang::MODTrans::LanguageStep(*m_texts);
     controls::fitToTexts(this);
+    // Centred at the size the fit gave it, which is the size it is seen at.
+    centreOnScreen(*this);
     // The editor's whole start-up runs here, before the splash is seen.
     if (m_main && !m_main->isLoaded())
         m_main->Form_Load();
@@ -144,6 +169,14 @@ void FrmSplash::showEvent(QShowEvent *event)
     // The bar fills only once the splash is on screen.
     if (!Timer1->isActive())
         Timer1->start();
+}
+
+void FrmSplash::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The picture is the whole window, whatever the fit made of its design
+    // place.
+    Image1->setGeometry(rect());
 }
 
 void FrmSplash::Timer1_Timer()

@@ -6,6 +6,7 @@
 
 #include "platform/lang/modtrans.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -23,6 +24,23 @@ class XP_ProgressBar;
 
 namespace app {
 
+// The splash artwork as the image control shows it: scaled until it covers
+// the whole control, the same factor across and down so the logo keeps its
+// shape, the overflow cut off at the right or the bottom. The top-left
+// corner stays put, so the banner stays under the year and the logo and
+// the loading text keep their margin from the left edge.
+class CoverPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit CoverPicture(QWidget *parent = nullptr);
+    void setPicture(const QPixmap &picture);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_picture;
+};
 
 class FrmSplash : public QWidget {
     Q_OBJECT
@@ -42,7 +60,7 @@ public:
     // Every 300 ms while the splash is shown.
     void Timer1_Timer();
 
-    QLabel *Image1 = nullptr;
+    CoverPicture *Image1 = nullptr;
     QLabel *Label1 = nullptr;
     controls::XP_ProgressBar *bar = nullptr;
     QTimer *Timer1 = nullptr;
@@ -51,6 +69,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

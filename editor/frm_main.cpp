@@ -305,6 +305,7 @@ void frmMain::applyMinimumSize()
     const int width = std::max({500, reachOf(picColors, picSmallIcon) + kGap + picSmallIcon->width() + 15,
                                 reachOf(picStatus, imgMaximize) + kGap + imgMaximize->width() + 12});
     const QSize frameExtra = frameGeometry().size() - geometry().size();
+    m_minimumFrame = frameExtra;
     setMinimumSize(std::max(0, width - frameExtra.width()), std::max(0, 400 - frameExtra.height()));
 }
 
@@ -374,13 +375,26 @@ void frmMain::showEvent(QShowEvent *event)
 void frmMain::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    // The window manager frames the window once it is shown, which moves
-    // it but leaves its client area as it was: the minimum and the layout
-    // follow the frame it has now.
-    if (frameGeometry().width() != m_laidOutFrameWidth) {
+    followFrame();
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    followFrame();
+}
+
+// The window manager frames the window once it is shown. The frame comes
+// with a move, or with a resize where the window was made a device pixel
+// off its size at a fractional scale (that resize lays the window out with
+// the new frame, so the layout alone cannot tell whether the minimum has
+// it): the minimum and the layout follow the frame the window has now.
+void frmMain::followFrame()
+{
+    if (frameGeometry().size() - geometry().size() != m_minimumFrame)
         applyMinimumSize();
+    if (frameGeometry().width() != m_laidOutFrameWidth)
         Form_Resize();
-    }
 }
 
 void frmMain::changeEvent(QEvent *event)

@@ -219,6 +219,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -231,6 +232,7 @@ private:
     void buildMenus();
     void layoutAlignedBoxes();
     void applyMinimumSize();
+    void followFrame();
 
     // Event handlers.
     bool Form_QueryUnload();
@@ -262,6 +264,9 @@ private:
     QString m_commandLine;
     // The frame width the layout last placed the preview and the grip by.
     int m_laidOutFrameWidth = -1;
+    // What the frame added to the window when the minimum size was last
+    // worked out.
+    QSize m_minimumFrame{-1, -1};
     // The current file when it was read as a cursor, with its hotspot: saving
     // it under its own name writes a cursor again.
     QString m_cursorFile;

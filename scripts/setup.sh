@@ -5,7 +5,8 @@ set -euo pipefail
 
 vg_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
              qt6-translations-l10n libgtest-dev libbenchmark-dev)
-vg_test_packages=(xvfb xauth icoutils netpbm imagemagick python3-pil fonts-dejavu-core
+# openbox frames the windows of the tests run under Xvfb that need a frame.
+vg_test_packages=(xvfb xauth openbox icoutils netpbm imagemagick python3-pil fonts-dejavu-core
                   python3-gi gir1.2-gdkpixbuf-2.0 libgdk-pixbuf2.0-bin clang libclang-rt-14-dev locales)
 
 vg_install_missing() {

@@ -12,10 +12,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+
+#include <cmath>
+#include <cstdlib>
 
 using app::FrmSplash;
 using editor::frmMain;
@@ -82,18 +86,30 @@ private slots:
     }
 
     // Where the year needs more room than its design place, the splash
-    // grows, and its picture fills it: the banner from the top row, the
-    // loading text still beside the bar, no band of bare window.
-    void pictureFillsTheSplash_data()
+    // grows: it is centred at the size it grows to, and its picture covers
+    // it whole, scaled the same across and down from its top-left corner
+    // (the banner from the top row, the logo square), with no band of bare
+    // window.
+    void pictureCoversTheCentredSplash_data()
     {
         QTest::addColumn<int>("yearPixels"); // 0: the splash's own font
-        QTest::newRow("own font") << 0;
-        QTest::newRow("taller year") << 80;
-        QTest::newRow("far larger year") << 200;
+        QTest::addColumn<QByteArray>("languageFile"); // empty: none chosen
+        QTest::newRow("own font") << 0 << QByteArray();
+        QTest::newRow("taller year") << 80 << QByteArray();
+        QTest::newRow("far larger year") << 200 << QByteArray();
+        // Windows-1252, as the language files are written.
+        QTest::newRow("long year from a language file")
+            << 0 << QByteArray("[FrmSplash]\r\nLabel1.Caption=\xC9" "dition 2008\r\n");
     }
-    void pictureFillsTheSplash()
+    void pictureCoversTheCentredSplash()
     {
         QFETCH(int, yearPixels);
+        QFETCH(QByteArray, languageFile);
+        if (!languageFile.isEmpty()) {
+            const QString chosen = m_program->filePath("Lang/Long.lng");
+            writeFile(chosen, languageFile);
+            platform::SettingsStore().setString("FILES", "LNG", chosen);
+        }
         m_splash = new FrmSplash(*m_main);
         if (yearPixels > 0) {
             // A face whose year needs more room than the design's, as a
@@ -103,17 +119,47 @@ private slots:
             m_splash->Label1->setFont(year);
         }
         m_splash->Form_Load();
-        const controls::DesignScale scale = controls::designScale(m_splash);
         if (yearPixels > 0)
             QVERIFY(m_splash->height() > 270);
+        if (!languageFile.isEmpty()) {
+            QCOMPARE(m_splash->Label1->text(), QString::fromUtf8("\u00C9dition 2008"));
+            QVERIFY(m_splash->width() > 475);
+        }
         QCOMPARE(m_splash->Image1->geometry(), m_splash->rect());
+
+        // Centred on the screen's free area at the size it is shown at,
+        // before it is shown and once it is.
+        const QRect free = m_splash->screen()->availableGeometry();
+        // Where the splash's frame stands on the screen's free area, when it
+        // is not in the middle of it.
+        auto offCentre = [&]() -> QString {
+            const QRect frame = m_splash->frameGeometry();
+            if (std::abs(frame.center().x() - free.center().x()) <= 1
+                && std::abs(frame.center().y() - free.center().y()) <= 1)
+                return {};
+            return QString("a splash of %1 x %2 at %3, %4 on a free area of %5 x %6 at %7, %8")
+                .arg(frame.width())
+                .arg(frame.height())
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(free.width())
+                .arg(free.height())
+                .arg(free.x())
+                .arg(free.y());
+        };
+        QVERIFY2(offCentre().isEmpty(), qPrintable(offCentre()));
+        m_splash->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_splash.data()));
+        QVERIFY2(offCentre().isEmpty(), qPrintable(offCentre()));
 
         const QImage shot = m_splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const double dpr = shot.devicePixelRatio();
         auto banner = [](QRgb c) { return qBlue(c) >= 100 && qRed(c) <= 80; };
-        // The banner's top rows, above the year.
+        // The banner's top rows, above the year, from edge to edge (the
+        // splash's whole device pixels: at a fractional ratio the last
+        // column of the shot may lie half outside it).
         for (int y = 0; y < int(8 * dpr); ++y)
-            for (int x = 0; x < shot.width(); ++x)
+            for (int x = 0; x < int(m_splash->width() * dpr); ++x)
                 QVERIFY2(banner(shot.pixel(x, y)),
                          qPrintable(QString("%1,%2 is %3 in a splash of %4 x %5")
                                         .arg(x)
@@ -121,12 +167,52 @@ private slots:
                                         .arg(shot.pixel(x, y), 6, 16)
                                         .arg(m_splash->width())
                                         .arg(m_splash->height())));
-        // The loading text left of the bar: the ink below the banner,
-        // within the rows the bar takes.
+
+        // The logo's two red cells, at its top-left and bottom-right corners,
+        // span a 71-pixel square of the artwork from (24, 28): drawn, it is
+        // that square at the one scale at which the picture covers the
+        // splash, from the same corner.
+        const double scale = std::max(m_splash->width() / 475.0, m_splash->height() / 270.0);
+        const QImage picture = m_splash->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        auto red = [](QRgb c) {
+            return std::abs(qRed(c) - 0xE0) <= 24 && std::abs(qGreen(c) - 0x40) <= 24
+                   && std::abs(qBlue(c) - 0x2C) <= 24;
+        };
+        QRect cells;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (red(picture.pixel(x, y)))
+                    cells |= QRect(x, y, 1, 1);
+        const QRectF expected(24 * scale * dpr, 28 * scale * dpr, 71 * scale * dpr, 71 * scale * dpr);
+        // Smoothing blends each cell's edge into its neighbour over about a
+        // pixel of the artwork.
+        const double slack = (1 + scale / 2) * dpr;
+        QVERIFY2(std::abs(cells.left() - expected.left()) <= slack && std::abs(cells.top() - expected.top()) <= slack
+                     && std::abs(cells.right() + 1 - expected.right()) <= slack
+                     && std::abs(cells.bottom() + 1 - expected.bottom()) <= slack,
+                 qPrintable(QString("the logo is %1 x %2 at %3, %4, not %5 x %6 at %7, %8 in a splash of %9 x %10")
+                                .arg(cells.width())
+                                .arg(cells.height())
+                                .arg(cells.x())
+                                .arg(cells.y())
+                                .arg(expected.width())
+                                .arg(expected.height())
+                                .arg(expected.x())
+                                .arg(expected.y())
+                                .arg(m_splash->width())
+                                .arg(m_splash->height())));
+
+        // Where the picture is scaled to the splash's height (the splash
+        // grown more down than across), the loading text is still beside
+        // the bar: the ink below the banner, within the rows the bar takes.
+        // A splash grown more across than down shows the top of the
+        // picture only, the banner still under the year.
+        if (m_splash->height() / 270.0 < m_splash->width() / 475.0)
+            return;
         const QRect bar = m_splash->bar->geometry();
         int inkTop = -1;
         int inkBottom = -1;
-        for (int y = int(std::ceil(160 * scale.y * dpr)); y < shot.height(); ++y)
+        for (int y = int(std::ceil(160 * scale * dpr)); y < shot.height(); ++y)
             for (int x = 0; x < int(bar.left() * dpr); ++x)
                 if (shot.pixel(x, y) != qRgb(255, 255, 255)) {
                     if (inkTop < 0)

@@ -1,4 +1,15 @@
 vg_add_qt_test(test_frm_main editor/frm_main_test.cpp)
+# The minimum size with the frame a real window manager gives the window,
+# at a whole and at a fractional scale.
+add_executable(test_frm_main_frame_xcb editor/frm_main_frame_xcb_test.cpp)
+target_link_libraries(test_frm_main_frame_xcb PRIVATE vg_ui Qt6::Test vg_warnings)
+foreach(scale 1 1.5)
+  add_test(NAME test_frm_main_frame_xcb_${scale}
+           COMMAND xvfb-run -a sh ${PROJECT_SOURCE_DIR}/tests/support/with_window_manager.sh
+                   $<TARGET_FILE:test_frm_main_frame_xcb>)
+  set_tests_properties(test_frm_main_frame_xcb_${scale} PROPERTIES
+                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=${scale}" TIMEOUT 120)
+endforeach()
 # The canvas controller and the option panels, driven without widgets.
 add_executable(test_canvas editor/canvas_controller_test.cpp editor/tools_panels_test.cpp)
 target_link_libraries(test_canvas PRIVATE vg_ui GTest::gtest GTest::gtest_main vg_warnings)
