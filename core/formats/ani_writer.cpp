@@ -132,10 +132,9 @@ AniFrameResult readAniFrame(const QString &path)
     AniFrameResult result;
     const QString notACursor = QString::fromUtf8("Ce fichier n'est pas un curseur :\n") + path;
     const QString tooLarge = QString::fromUtf8("Fichier trop volumineux pour une animation :\n") + path;
-    // Checked before it is opened: a FIFO or a device is no frame, and
-    // opening a FIFO would wait for a writer.
-    // Up to the limit whatever size the file claims: files in /proc claim 0
-    // and hold far more.
+    // Only a regular file is opened: a FIFO or a device is no frame, and
+    // opening a FIFO would wait for a writer. It is read up to the limit
+    // whatever size it claims: files in /proc claim 0 and hold far more.
     const platform::FileReadResult read = platform::readRegularFile(path, qint64(kMaxAniFrameBytes));
     using Status = platform::FileReadResult::Status;
     if (!read) {
