@@ -97,6 +97,18 @@ bool isFileToOpen(QWidget *owner, const QString &fileName)
     return false;
 }
 
+// A file named to be opened that is not there.
+void showFileNotFound(QWidget *owner)
+{
+    QMessageBox::critical(owner, QString::fromUtf8(frmMain::kTitle), QString::fromUtf8("Fichier non trouvé!"));
+}
+
+// A name that is there but names no file: a folder, a FIFO, a device.
+QString notAFileText(const QString &fileName)
+{
+    return QString::fromUtf8("« %1 » n'est pas un fichier.").arg(platform::shownName(fileName));
+}
+
 // The window's caption while fileName is the current file. Qt takes "[*]"
 // in a title for the modified mark and shows nothing there; "[*][*]" shows
 // it as written.
@@ -216,9 +228,16 @@ void frmMain::openCommandLineFile()
     // The full path from here on: the caption, the recent files and later
     // saves then name the same file whatever folder we are started from.
     name = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
-    // Missing, a folder, a FIFO or a device: told like any unreadable file.
+    // The main window is loaded but not shown yet: a box it owned would
+    // stand at the corner of the screen where the hidden window lies. On its
+    // own, the box is centred on the screen.
+    QWidget *owner = isVisible() ? this : nullptr;
+    if (!QFileInfo::exists(name)) {
+        showFileNotFound(owner);
+        return;
+    }
     if (!platform::isRegularFile(name)) {
-        QMessageBox::warning(this, kTitle, core::formats::unreadableIconText(name));
+        QMessageBox::warning(owner, QString::fromUtf8(kTitle), notAFileText(name));
         return;
     }
     openIconFile(name);
@@ -330,7 +349,7 @@ void frmMain::mnuFile_Click(int Index)
             if (QFileInfo::exists(fileName))
                 QMessageBox::warning(this, kTitle, core::formats::unreadableIconText(fileName));
             else
-                QMessageBox::critical(this, QString::fromUtf8(kTitle), QString::fromUtf8("Fichier non trouvé!"));
+                showFileNotFound(this);
             return;
         }
         if (QuerySaveChanges() == 255)

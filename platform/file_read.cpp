@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,6 +61,49 @@ ReadOpenResult openRegularFile(QFile &file, const QString &path)
         return {Status::Failed, file.errorString()};
     }
     return {Status::Opened, {}};
+}
+
+FileReadResult readAtMost(QFile &file, qint64 limit)
+{
+    using Status = FileReadResult::Status;
+    // Grown as the bytes come, not by the size the file claims nor by the
+    // limit, which may be far larger than what a small file needs.
+    constexpr qint64 kChunk = 64 * 1024;
+    // A regular file that claims more than the limit is too large already;
+    // one that claims less may still hold more.
+    if (file.size() - file.pos() > limit)
+        return {Status::TooLarge, {}, systemErrorText(EFBIG)};
+    QByteArray bytes;
+    for (;;) {
+        const qint64 want = std::min(kChunk, limit + 1 - bytes.size());
+        const qsizetype had = bytes.size();
+        bytes.resize(had + qsizetype(want));
+        const qint64 got = file.read(bytes.data() + had, want);
+        if (got < 0)
+            return {Status::Failed, {}, file.errorString()};
+        bytes.resize(had + qsizetype(got));
+        if (bytes.size() > limit)
+            return {Status::TooLarge, {}, systemErrorText(EFBIG)};
+        if (got == 0)
+            return {Status::Read, std::move(bytes), {}};
+    }
+}
+
+FileReadResult readRegularFile(const QString &path, qint64 limit)
+{
+    using Status = FileReadResult::Status;
+    QFile file;
+    if (const ReadOpenResult opened = openRegularFile(file, path); !opened) {
+        switch (opened.status) {
+        case ReadOpenResult::Status::Missing:
+            return {Status::Missing, {}, opened.error};
+        case ReadOpenResult::Status::NotRegular:
+            return {Status::NotRegular, {}, opened.error};
+        default:
+            return {Status::Failed, {}, opened.error};
+        }
+    }
+    return readAtMost(file, limit);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 // a FIFO or a device swapped in between the check and the open is caught
 // on the open descriptor itself. Everything else is refused.
 
+#include <QByteArray>
 #include <QString>
 
 class QFile;
@@ -28,5 +29,29 @@ ReadOpenResult openRegularFile(QFile &file, const QString &path);
 
 // True when `path`, links followed, names a regular file. Never opens it.
 bool isRegularFile(const QString &path);
+
+struct FileReadResult {
+    enum class Status {
+        Read,
+        Missing,
+        NotRegular,
+        Failed,   // cannot be opened or read (permissions, an I/O error)
+        TooLarge, // holds more than the limit
+    };
+    Status status = Status::Missing;
+    QByteArray bytes; // the whole file when read
+    QString error;    // the system's text when it has one
+    explicit operator bool() const { return status == Status::Read; }
+};
+
+// The whole of the regular file `path`, opened as openRegularFile opens it,
+// when it holds at most `limit` bytes. The size the system reports is not
+// trusted: files in /proc report 0 or a guess and hold far more, so the
+// read itself stops one byte past the limit.
+FileReadResult readRegularFile(const QString &path, qint64 limit);
+
+// The rest of an open file, by the same rule: at most `limit` bytes, one
+// more read to tell that there are more, whatever its size says.
+FileReadResult readAtMost(QFile &file, qint64 limit);
 
 } // namespace platform

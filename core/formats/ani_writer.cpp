@@ -132,26 +132,18 @@ AniFrameResult readAniFrame(const QString &path)
     AniFrameResult result;
     const QString notACursor = QString::fromUtf8("Ce fichier n'est pas un curseur :\n") + path;
     const QString tooLarge = QString::fromUtf8("Fichier trop volumineux pour une animation :\n") + path;
-    // Checked before it is opened: a FIFO or a device is no frame, and
-    // opening a FIFO would wait for a writer.
-    QFile file;
-    if (const auto opened = platform::openRegularFile(file, path); !opened) {
-        result.error = opened.status == platform::ReadOpenResult::Status::NotRegular ? notACursor : opened.error;
+    // Only a regular file is opened: a FIFO or a device is no frame, and
+    // opening a FIFO would wait for a writer. It is read up to the limit
+    // whatever size it claims: files in /proc claim 0 and hold far more.
+    const platform::FileReadResult read = platform::readRegularFile(path, qint64(kMaxAniFrameBytes));
+    using Status = platform::FileReadResult::Status;
+    if (!read) {
+        result.error = read.status == Status::NotRegular ? notACursor
+                       : read.status == Status::TooLarge ? tooLarge
+                                                         : read.error;
         return result;
     }
-    if (std::uint64_t(file.size()) > kMaxAniFrameBytes) {
-        result.error = tooLarge;
-        return result;
-    }
-    const QByteArray data = file.read(qint64(kMaxAniFrameBytes) + 1);
-    if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
-        return result;
-    }
-    if (std::uint64_t(data.size()) > kMaxAniFrameBytes) {
-        result.error = tooLarge;
-        return result;
-    }
+    const QByteArray &data = read.bytes;
     result.bytes.assign(data.begin(), data.end());
     if (!platform::pe::looksLikeIconFile(result.bytes) || platform::pe::bestIconEntry(result.bytes) < 0) {
         result.bytes.clear();

@@ -229,17 +229,16 @@ OpenResult OpenIconFile(const QString &FileName, const ReaderHooks &hooks)
     if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
         return {OpenResult::Status::Ignored, {}};
     const QString unreadable = unreadableIconText(FileName);
-    QFile f;
-    // The system's reason when it has one to add: not for a file that is
-    // simply no regular file, which the text already says.
-    if (const auto opened = platform::openRegularFile(f, FileName); !opened)
-        return {OpenResult::Status::Failed,
-                opened.status == platform::ReadOpenResult::Status::NotRegular ? unreadable
-                                                                               : unreadable + u'\n' + opened.error};
-    if (f.size() > kMaxIconFileBytes)
-        return {OpenResult::Status::Failed, unreadable};
-    const QByteArray data = f.readAll();
-    f.close();
+    // Read up to the limit whatever size the file claims: /proc/self/pagemap
+    // says 0 and holds gigabytes. The system's reason when it has one to
+    // add: not for a file that is simply no regular file, which the text
+    // already says.
+    const platform::FileReadResult read = platform::readRegularFile(FileName, kMaxIconFileBytes);
+    if (!read)
+        return {OpenResult::Status::Failed, read.status == platform::FileReadResult::Status::NotRegular
+                                                ? unreadable
+                                                : unreadable + u'\n' + read.error};
+    const QByteArray &data = read.bytes;
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(data.constData());
     IconDecode decoded = decodeIconFile(std::span(bytes, std::size_t(data.size())));
     if (!decoded.ok)

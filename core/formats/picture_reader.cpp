@@ -4,7 +4,7 @@
 #include "platform/file_read.h"
 #include "platform/shown_text.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -91,6 +91,10 @@ bool isRunLengthBitmap(const QByteArray &head)
     return infoSize >= 40 && (compression == 1 || compression == 2);
 }
 
+// The largest picture file read: the largest picture imported, uncompressed
+// at 32 bits a pixel, with room for its headers and colour table.
+constexpr qint64 kMaxPictureFileBytes = kImportMaxPixels * 4 + 1024 * 1024;
+
 bool tooLarge(const QSize &size)
 {
     return size.width() > kImportMaxSide || size.height() > kImportMaxSide ||
@@ -116,11 +120,16 @@ bool looksLikeMetafile(std::span<const std::uint8_t> head)
 
 LoadedPicture loadPicture(const QString &fileName)
 {
-    QFile file;
-    if (const auto opened = platform::openRegularFile(file, fileName); !opened)
-        return {std::nullopt, opened.status == platform::ReadOpenResult::Status::NotRegular
+    // Up to the limit whatever size the file claims: files in /proc claim 0
+    // and hold far more.
+    const platform::FileReadResult read = platform::readRegularFile(fileName, kMaxPictureFileBytes);
+    if (!read)
+        return {std::nullopt, read.status == platform::FileReadResult::Status::NotRegular
                                   ? cannotReadText(fileName)
-                                  : cannotReadText(fileName) + u'\n' + opened.error};
+                                  : cannotReadText(fileName) + u'\n' + read.error};
+    QBuffer file;
+    file.setData(read.bytes);
+    file.open(QIODevice::ReadOnly);
     const QByteArray head = file.peek(64);
     if (looksLikeMetafile({reinterpret_cast<const std::uint8_t *>(head.constData()), std::size_t(head.size())}))
         return {std::nullopt, metafileText()};

@@ -141,12 +141,10 @@ std::optional<IniFile> IniFile::open(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return ini;
-    QFile file;
-    if (!platform::openRegularFile(file, path) || file.size() > kMaxIniFileBytes)
+    const platform::FileReadResult read = platform::readRegularFile(path, kMaxIniFileBytes);
+    if (!read)
         return std::nullopt;
-    const QByteArray bytes = file.read(kMaxIniFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxIniFileBytes)
-        return std::nullopt;
+    const QByteArray &bytes = read.bytes;
     ini = IniFile(bytes);
     ini.m_existed = true;
     ini.m_loaded = bytes;

@@ -1,10 +1,17 @@
 #include "platform/ini/settings_store.h"
 
+#include "platform/file_io.h"
+#include "platform/file_read.h"
 #include "platform/program_title.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -13,10 +20,8 @@ namespace {
 const QString kTitle = QString::fromUtf8(kProgramTitle);
 const QString kRegistryRoot = programRegKey({});
 
-QSettings openStore()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, kTitle, kTitle);
-}
+// A few hundred bytes in use; a file far larger is none of ours.
+constexpr qint64 kMaxStoreFileBytes = 1 << 20;
 
 QString entry(const QString &group, const QString &key)
 {
@@ -34,6 +39,147 @@ std::optional<QString> registryGroup(const QString &key)
     return group;
 }
 
+// The store of the run. QSettings parses and writes our private copy of the
+// file, never the file itself: it would open whatever stands there (waiting
+// forever on a FIFO), read it whole whatever its size, and replace a device
+// by a regular file when it writes.
+class Store {
+public:
+    // A new home: everything is read again at the next use.
+    void reset(const QString &configHome)
+    {
+        m_home = configHome;
+        m_loaded = false;
+        m_inMemory = false;
+        m_reason.clear();
+        m_bytes.clear();
+        m_copies.reset();
+        m_copy.clear();
+    }
+
+    QString fileName() const
+    {
+        const QString home =
+            m_home.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) : m_home;
+        return home + u'/' + kTitle + u'/' + kTitle + QStringLiteral(".ini");
+    }
+
+    QString reason()
+    {
+        refresh();
+        return m_reason;
+    }
+
+    // The values as the file holds them now, as QSettings did on each use:
+    // another copy of the program may have written it since.
+    QString value(const QString &group, const QString &key, const QString &fallback)
+    {
+        refresh();
+        if (m_copy.isEmpty())
+            return fallback;
+        const QVariant v = QSettings(m_copy, QSettings::IniFormat).value(entry(group, key));
+        if (!v.isValid())
+            return fallback;
+        return v.typeId() == QMetaType::QString ? v.toString() : QString();
+    }
+
+    // Sets the values over what the file holds now and writes the file once.
+    void setValues(const QString &group, const StringValues &values)
+    {
+        refresh();
+        if (m_copy.isEmpty())
+            return;
+        QByteArray bytes;
+        {
+            QSettings copy(m_copy, QSettings::IniFormat);
+            for (const auto &[key, value] : values)
+                copy.setValue(entry(group, key), value);
+            copy.sync();
+            if (copy.status() != QSettings::NoError)
+                return;
+            QFile written(m_copy);
+            if (!written.open(QIODevice::ReadOnly))
+                return;
+            bytes = written.readAll();
+        }
+        if (m_inMemory)
+            return;
+        // Like the registry, a store that cannot be written says nothing;
+        // the values stay for the run.
+        const QString name = fileName();
+        QDir().mkpath(QFileInfo(name).absolutePath());
+        const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+        if (writeFileAtomically(name, {data, std::size_t(bytes.size())}))
+            m_bytes = bytes;
+    }
+
+private:
+    // Reads the file again when the store is not in memory only. The first
+    // read that fails keeps the store in memory for the rest of the run,
+    // with the values it had.
+    void refresh()
+    {
+        if (m_inMemory)
+            return;
+        const FileReadResult read = readRegularFile(fileName(), kMaxStoreFileBytes);
+        using Status = FileReadResult::Status;
+        if (read.status != Status::Read && read.status != Status::Missing) {
+            m_inMemory = true;
+            if (!m_loaded) {
+                m_reason = read.status == Status::NotRegular ? QStringLiteral("ce n'est pas un fichier")
+                           : read.status == Status::TooLarge ? QStringLiteral("le fichier est trop volumineux")
+                                                             : read.error;
+                copy({});
+            }
+            m_loaded = true;
+            return;
+        }
+        if (m_loaded && read.bytes == m_bytes && !m_copy.isEmpty())
+            return;
+        m_loaded = true;
+        copy(read.bytes);
+    }
+
+    // A new private copy of the file's bytes, under a new name: QSettings
+    // keeps what it parsed by file name and would not see a copy rewritten
+    // within the same millisecond.
+    void copy(const QByteArray &bytes)
+    {
+        if (!m_copies) {
+            m_copies = std::make_unique<QTemporaryDir>();
+            if (!m_copies->isValid()) {
+                m_copies.reset();
+                m_copy.clear();
+                return;
+            }
+        }
+        if (!m_copy.isEmpty())
+            QFile::remove(m_copy);
+        m_copy = m_copies->filePath(QStringLiteral("store-%1.ini").arg(++m_copyCount));
+        QFile file(m_copy);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            m_copy.clear();
+            return;
+        }
+        m_bytes = bytes;
+    }
+
+    QString m_home;
+    bool m_loaded = false;
+    bool m_inMemory = false;
+    QString m_reason;
+    QByteArray m_bytes; // the file's bytes as last read or written
+    std::unique_ptr<QTemporaryDir> m_copies;
+    QString m_copy;
+    int m_copyCount = 0;
+};
+
+Store &store()
+{
+    static Store s;
+    return s;
+}
+
 } // namespace
 
 QString programRegKey(const QString &name)
@@ -46,13 +192,13 @@ QString programRegKey(const QString &name)
 void SettingsStore::useConfigHome(const QString &configHome)
 {
     if (!configHome.isEmpty())
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configHome);
+        store().reset(configHome);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder());
 }
 
 QString SettingsStore::fileName()
 {
-    return openStore().fileName();
+    return store().fileName();
 }
 
 QString SettingsStore::folder()
@@ -60,13 +206,15 @@ QString SettingsStore::folder()
     return QFileInfo(fileName()).absolutePath();
 }
 
+QString SettingsStore::unreadableReason()
+{
+    return store().reason();
+}
+
 QString SettingsStore::getString(const QString &group, const QString &key,
                                  const QString &fallback) const
 {
-    const QVariant v = openStore().value(entry(group, key));
-    if (!v.isValid())
-        return fallback;
-    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+    return store().value(group, key, fallback);
 }
 
 void SettingsStore::setString(const QString &group, const QString &key, const QString &value)
@@ -76,11 +224,7 @@ void SettingsStore::setString(const QString &group, const QString &key, const QS
 
 void SettingsStore::setStrings(const QString &group, const StringValues &values)
 {
-    // Each sync rewrites the whole file, so a batch syncs once.
-    QSettings store = openStore();
-    for (const auto &[key, value] : values)
-        store.setValue(entry(group, key), value);
-    store.sync();
+    store().setValues(group, values);
 }
 
 QString GetRegString(const QString &key, const QString &value)

@@ -1,9 +1,19 @@
 #pragma once
 // The per-user settings store and the registry stand-in: string values in one
-// INI file, "<config home>/Velqor Glyphsmith/Velqor Glyphsmith.ini", kept by
-// QSettings. A registry key "Software\Velqor Glyphsmith\X" is group X of that
-// file, the settings section "FILES" group FILES. Only strings are stored;
-// any other value reads as "".
+// INI file, "<config home>/Velqor Glyphsmith/Velqor Glyphsmith.ini", in
+// QSettings' INI format. A registry key "Software\Velqor Glyphsmith\X" is
+// group X of that file, the settings section "FILES" group FILES. Only
+// strings are stored; any other value reads as "".
+//
+// The file is read as every file the user could have put there: only a
+// regular file (links followed), opened without waiting, up to a limit.
+// QSettings never opens it itself: it works on a private copy, and each
+// write goes to the file through the same checked atomic write as the
+// pictures, which writes through a link and never into anything but a
+// regular file. A file that is there but cannot be read (a FIFO, a device,
+// a folder, too large, kept from us) makes the store start from nothing and
+// live in memory for the run: it is never written, so nothing of what the
+// user put there is lost.
 
 #include <QString>
 
@@ -29,6 +39,12 @@ public:
     static QString folder();
     // The store's file.
     static QString fileName();
+
+    // Why the store's file could not be read when the store was first used
+    // (in the user's language, for a message after the file's name), ""
+    // when it could or when there is none yet. The store then lives in
+    // memory until the program ends.
+    static QString unreadableReason();
 
     // The string stored under group/key, fallback when it is missing, "" when
     // it is not a string.

@@ -482,13 +482,20 @@ std::optional<std::vector<std::uint8_t>> groupAsIconFile(Source &src, int index)
 std::optional<std::vector<std::uint8_t>> readIconOrCursorFile(const QString &path)
 {
     QFile f;
-    if (!platform::openRegularFile(f, path) || f.size() > kMaxIconFileBytes || f.size() < 6)
+    if (!platform::openRegularFile(f, path))
         return std::nullopt;
+    // A library is told from an icon file by its first bytes, before the
+    // whole file is read.
     const QByteArray head = f.peek(6);
     const auto *h = reinterpret_cast<const std::uint8_t *>(head.constData());
     if (head.size() != 6 || h[0] != 0 || h[1] != 0 || (h[2] != 1 && h[2] != 2) || h[3] != 0 || (h[4] == 0 && h[5] == 0))
         return std::nullopt;
-    const QByteArray all = f.readAll();
+    // Up to the limit whatever size the file claims (files in /proc claim 0
+    // and hold far more).
+    const FileReadResult read = readAtMost(f, kMaxIconFileBytes);
+    if (!read)
+        return std::nullopt;
+    const QByteArray &all = read.bytes;
     const auto *b = reinterpret_cast<const std::uint8_t *>(all.constData());
     std::vector<std::uint8_t> bytes(b, b + all.size());
     if (!looksLikeIconFile(bytes))

@@ -5,6 +5,7 @@
 
 #include "platform/ini/settings_store.h"
 
+#include <QRect>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -116,7 +117,8 @@ TEST_F(RecentFilesStore, ValueThatIsNotAStringReadsEmpty)
     {
         QSettings raw(platform::SettingsStore::fileName(), QSettings::IniFormat);
         raw.setValue("Recent Files/File1", QStringList{"a", "b"});
-        raw.setValue("Recent Files/File2", 42);
+        // A number is written as its digits, which read back as a text.
+        raw.setValue("Recent Files/File2", QRect(1, 2, 3, 4));
         raw.setValue("Recent Files/File3", "/c.ico");
         raw.sync();
     }

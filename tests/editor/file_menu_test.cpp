@@ -17,18 +17,21 @@
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
 #include "tests/editor/menu_clicks.h"
+#include "tests/support/address_space_limit.h"
 #include "tests/support/fifo_watchdog.h"
 #include "tests/support/fail_io.h"
 #include "tests/support/file_rewrites.h"
 
 #include <QFontMetrics>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <cstdlib>
 
 using editor::frmMain;
 using testing_modal::ModalScript;
@@ -491,42 +494,120 @@ private slots:
         QCOMPARE(core::state().Document.FileName, path);
     }
 
-    // Anything but a regular file named on the command line is told like
-    // an unreadable file, and nothing waits on a FIFO.
+    // A name on the command line that names nothing is not found, as a
+    // recent file that is gone; a folder, a FIFO or a device is not a file.
+    // Nothing waits on a FIFO, and the box stands in the middle of the
+    // screen: the main window it would centre on is not shown yet.
     void commandLineNotARegularFile_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing") << "missing.ico";
-        QTest::newRow("folder") << "a folder";
-        QTest::newRow("FIFO") << "fifo";
-        QTest::newRow("link to a FIFO") << "stuck.ico";
-        QTest::newRow("device") << "/dev/null";
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("missing") << "missing.ico" << true;
+        QTest::newRow("dangling link") << "dangling.ico" << true;
+        QTest::newRow("folder") << "a folder" << false;
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("link to a FIFO") << "stuck.ico" << false;
+        QTest::newRow("device") << "/dev/null" << false;
         // The message names it without the control that would reverse it.
-        QTest::newRow("name with a direction control") << QString::fromUtf8("bidi\u202Eocixe.ico");
+        QTest::newRow("name with a direction control") << QString::fromUtf8("bidi\u202Eocixe.ico") << false;
     }
     void commandLineNotARegularFile()
     {
         QFETCH(QString, name);
+        QFETCH(bool, missing);
         const QString fifo = m_files.filePath("fifo");
         makeOddFiles();
         const QString path = name.startsWith('/') ? name : m_files.filePath(name);
         testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo).toStdString());
         ModalScript script;
         QString text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString title;
-        script.messageBox(QMessageBox::Ok, &text, &icon, &title);
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QRect placed;
+        QRect screen;
+        script.then([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box)
+                return false;
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            placed = box->frameGeometry();
+            screen = box->screen()->availableGeometry();
+            QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
+            return true;
+        });
         start(path);
         QVERIFY2(!watchdog.fired(), "the command line waited on a FIFO");
         QVERIFY(script.done());
-        QCOMPARE(icon, QMessageBox::Warning);
         QCOMPARE(title, QString("Velqor Glyphsmith"));
-        QCOMPARE(text, QString::fromUtf8("Le fichier « %1 » ne peut pas être lu : ce n'est pas une icône ou un "
-                                         "curseur valide.")
-                           .arg(QString(path).remove(QChar(0x202E))));
+        if (missing) {
+            QCOMPARE(icon, QMessageBox::Critical);
+            QCOMPARE(text, QString::fromUtf8("Fichier non trouvé!"));
+        } else {
+            QCOMPARE(icon, QMessageBox::Warning);
+            QCOMPARE(text, QString::fromUtf8("« %1 » n'est pas un fichier.").arg(QString(path).remove(QChar(0x202E))));
+        }
+        QVERIFY2(std::abs(placed.center().x() - screen.center().x()) <= 1 &&
+                     std::abs(placed.center().y() - screen.center().y()) <= 1,
+                 qPrintable(QString("box at %1,%2 %3x%4 on a screen of %5x%6")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
         QCOMPARE(m_window->windowTitle(), QString::fromUtf8(frmMain::kDesignCaption));
         QVERIFY(core::state().Document.FileName.isEmpty());
         QCOMPARE(core::state().RecentFiles[1], QString());
+    }
+
+    // A file in /proc says it is empty and holds hundreds of gigabytes:
+    // named on the command line or chosen in the open dialog, it is read up
+    // to the largest icon file and refused, within a small part of that
+    // memory, and the open picture stays.
+    void fileLargerThanItSays_data()
+    {
+        QTest::addColumn<bool>("fromDialog");
+        QTest::newRow("command line") << false;
+        QTest::newRow("open dialog") << true;
+    }
+    void fileLargerThanItSays()
+    {
+        QFETCH(bool, fromDialog);
+        const QString pagemap = QStringLiteral("/proc/self/pagemap");
+        if (!QFileInfo(pagemap).isFile())
+            QSKIP("no /proc/self/pagemap here");
+        if (!testsupport::AddressSpaceLimit::available())
+            QSKIP("a sanitized build cannot cap its address space");
+        const QString open = writeIcon(m_files.filePath("open.ico"));
+        QVERIFY(!open.isEmpty());
+        if (fromDialog) {
+            start(open);
+            m_window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        }
+        ModalScript script;
+        if (fromDialog)
+            typeInFileDialog(script, pagemap);
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.messageBox(QMessageBox::Ok, &text, &icon);
+        {
+            testsupport::AddressSpaceLimit limit(512LL * 1024 * 1024);
+            QVERIFY(limit.active());
+            if (fromDialog)
+                QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier);
+            else
+                start(pagemap);
+            QTRY_VERIFY(script.done());
+        }
+        QCOMPARE(icon, QMessageBox::Warning);
+        QVERIFY2(text.startsWith(unreadableText(pagemap)), qPrintable(text));
+        QCOMPARE(core::state().Document.FileName, fromDialog ? open : QString());
+        QCOMPARE(core::state().RecentFiles[1], fromDialog ? open : QString());
+        if (fromDialog)
+            QCOMPARE(platform::gdi::getPixel(core::state().Document.hDC, 2, 1), platform::rgb(255, 0, 0));
     }
 
     // A file the reader cannot use leaves the new white picture, the design
@@ -745,6 +826,7 @@ private:
         QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
         QVERIFY(QFile::link(fifo, m_files.filePath("stuck.ico")));
         QVERIFY(QFile::link("/dev/zero", m_files.filePath("zero.ico")));
+        QVERIFY(QFile::link(m_files.filePath("nothing"), m_files.filePath("dangling.ico")));
         QVERIFY(QDir(m_files.path()).mkpath("a folder"));
         QVERIFY(QDir(m_files.path()).mkpath(QString::fromUtf8("bidi\u202Eocixe.ico")));
     }

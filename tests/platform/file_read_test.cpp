@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -112,5 +113,56 @@ TEST(OpenRegularFileAccess, AFileThatCannotBeReadGivesTheSystemsReason)
     EXPECT_EQ(result.error, platform::systemErrorText(EACCES));
     EXPECT_FALSE(file.isOpen());
 }
+
+// The whole file up to a limit: the read itself stops one byte past it,
+// whatever size the file reports.
+struct Limited {
+    const char *name;
+    QByteArray bytes; // written to the file; a name starting with '/' is read as it is
+    qint64 limit;
+    platform::FileReadResult::Status status;
+};
+
+class ReadRegularFile : public testing::TestWithParam<Limited> {};
+
+TEST_P(ReadRegularFile, StopsAtTheLimit)
+{
+    const Limited c = GetParam();
+    QTemporaryDir dir;
+    QString path = QString::fromUtf8(c.name);
+    if (!path.startsWith(u'/')) {
+        path = dir.filePath(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+    } else if (!QFileInfo::exists(path)) {
+        GTEST_SKIP() << c.name << " is not here";
+    }
+    const platform::FileReadResult read = platform::readRegularFile(path, c.limit);
+    EXPECT_EQ(read.status, c.status);
+    if (c.status == platform::FileReadResult::Status::Read)
+        EXPECT_EQ(read.bytes, c.bytes);
+    else
+        EXPECT_TRUE(read.bytes.isEmpty());
+}
+
+using ReadStatus = platform::FileReadResult::Status;
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ReadRegularFile,
+    testing::Values(Limited{"empty", {}, 10, ReadStatus::Read}, Limited{"at the limit", "0123456789", 10, ReadStatus::Read},
+                    Limited{"one past", "0123456789A", 10, ReadStatus::TooLarge},
+                    Limited{"many chunks", QByteArray(200 * 1024 + 7, 'x'), 200 * 1024 + 7, ReadStatus::Read},
+                    Limited{"many chunks, one past", QByteArray(200 * 1024 + 8, 'x'), 200 * 1024 + 7,
+                            ReadStatus::TooLarge},
+                    // Says it is empty, holds hundreds of gigabytes.
+                    Limited{"/proc/self/pagemap", {}, 1 << 20, ReadStatus::TooLarge},
+                    Limited{"/dev/zero", {}, 10, ReadStatus::NotRegular}),
+    [](const testing::TestParamInfo<Limited> &info) {
+        std::string n = info.param.name;
+        for (char &c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return n;
+    });
 
 } // namespace

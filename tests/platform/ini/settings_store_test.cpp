@@ -1,4 +1,5 @@
 #include "platform/ini/settings_store.h"
+#include "tests/support/fifo_watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -107,6 +110,27 @@ TEST_F(SettingsStoreTest, KeysOutsideTheProgramAreNeitherReadNorWritten)
         SetRegString(key, u"OpenDir"_s, u"/y/"_s);
     }
     EXPECT_EQ(storeBytes(), QByteArray("[Directories]\nOpenDir=/x/\n"));
+}
+
+// A store whose file is a FIFO: nothing waits on it, the reason is given,
+// and what the run stores is kept in memory, never written there.
+TEST_F(SettingsStoreTest, FileThatIsNoRegularFileIsKeptInMemory)
+{
+    QDir().mkpath(m_home.filePath(u"Velqor Glyphsmith"_s));
+    const QByteArray fifo = QFile::encodeName(storeFile());
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    testsupport::FifoWatchdog watchdog(fifo.toStdString());
+    SettingsStore::useConfigHome(m_home.path());
+    EXPECT_EQ(SettingsStore::unreadableReason(), u"ce n'est pas un fichier"_s);
+    EXPECT_EQ(SettingsStore().getString(u"FILES"_s, u"LNG"_s, u"ref"_s), u"ref"_s);
+    SettingsStore().setString(u"FILES"_s, u"LNG"_s, u"/opt/vg/Lang/English.lng"_s);
+    SetRegString(u"Software\\Velqor Glyphsmith\\Directories"_s, u"OpenDir"_s, u"/x/"_s);
+    EXPECT_EQ(SettingsStore().getString(u"FILES"_s, u"LNG"_s), u"/opt/vg/Lang/English.lng"_s);
+    EXPECT_EQ(GetRegString(u"Software\\Velqor Glyphsmith\\Directories"_s, u"OpenDir"_s), u"/x/"_s);
+    EXPECT_FALSE(watchdog.fired()) << "the store waited on the FIFO";
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 } // namespace
