@@ -99,6 +99,11 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // finds the scale unchanged leaves the unit as its own layout made it.
 DesignScale fitToTexts(QWidget *unit);
 
+// A picture box that its window's own layout sizes (a viewport that follows
+// the window): unlike a picture, it takes the place the fit gives it, so
+// that it stays where its layout expects it, right under its title.
+void sizedByItsLayout(QWidget *picture);
+
 // A list of the system's names (drives, installed fonts) rather than of the
 // window's own texts: it needs room for the name chosen only, since any
 // other may be as long as the system makes it.
