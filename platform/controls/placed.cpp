@@ -457,9 +457,28 @@ void addNodes(QWidget *container, std::size_t parent, std::vector<Node> &nodes)
     }
 }
 
-bool overlap(int a0, int a1, int b0, int b1)
+// Two controls stand side by side when their ranges across the other way
+// share more than a pixel: the design lays neighbours on each other's
+// border.
+bool beside(int a0, int a1, int b0, int b1)
 {
-    return a0 < b1 && b0 < a1;
+    return std::min(a1, b1) - std::max(a0, b0) > 1;
+}
+
+// `b` comes after `a` along one way when it starts further on and covers
+// less than half of the narrower of the two: a design's neighbours may
+// share a border, its controls laid over another (a title over a picture)
+// are not neighbours.
+bool after(int a0, int aSize, int b0, int bSize)
+{
+    return a0 < b0 && (a0 + aSize) - b0 <= std::min(aSize, bSize) / 2;
+}
+
+// A need of `need` against a size of `size`, given as far as `give` (0 to
+// 1) allows.
+int given(int size, int need, double give)
+{
+    return need > size ? size + int(std::floor(give * (need - size))) : size;
 }
 
 // Gives each text that needs more than its slot the room it lacks, inside
@@ -468,8 +487,9 @@ bool overlap(int a0, int a1, int b0, int b1)
 // moves over by as much, keeping the gap between them; nothing moves left
 // of or above its slot. The container grows as far as its children reach,
 // plus what the slot kept beyond them, up to the design's margin: free
-// room beside a text is taken first. Answers the container's size.
-QSize solve(std::vector<Node> &nodes, std::size_t n)
+// room beside a text is taken first. Each text gets the part `give` of
+// the room it lacks. Answers the container's size.
+QSize solve(std::vector<Node> &nodes, std::size_t n, double give)
 {
     const std::vector<std::size_t> kids = nodes[n].kids;
     const QSize own = nodes[n].slot.size();
@@ -483,10 +503,10 @@ QSize solve(std::vector<Node> &nodes, std::size_t n)
         Node &c = nodes[k];
         marginX = std::min(marginX, std::max(0, c.slot.left()));
         marginY = std::min(marginY, std::max(0, c.slot.top()));
-        inner[k] = c.container ? solve(nodes, k) : QSize();
+        inner[k] = c.container ? solve(nodes, k, give) : QSize();
         width[k] = std::max(c.slot.width(), inner[k].width());
         if (c.room && !c.keeps)
-            width[k] = std::max(width[k], neededWidth(c.w, *c.room));
+            width[k] = given(width[k], neededWidth(c.w, *c.room), give);
     }
 
     auto grows = [&](std::size_t k, int along, int size, int slotAlong, int slotSize) {
@@ -510,7 +530,8 @@ QSize solve(std::vector<Node> &nodes, std::size_t n)
             const std::size_t a = order[j];
             const QRect &sa = nodes[a].slot;
             const int aEnd = sa.left() + sa.width();
-            if (aEnd <= sb.left() && overlap(sa.top(), sa.top() + sa.height(), sb.top(), sb.top() + sb.height()))
+            if (after(sa.left(), sa.width(), sb.left(), sb.width())
+                && beside(sa.top(), sa.top() + sa.height(), sb.top(), sb.top() + sb.height()))
                 left[b] = std::max(left[b], left[a] + width[a] + (sb.left() - aEnd));
         }
         if (grows(b, left[b], width[b], sb.left(), sb.width())) {
@@ -524,7 +545,7 @@ QSize solve(std::vector<Node> &nodes, std::size_t n)
         Node &c = nodes[k];
         height[k] = std::max(c.slot.height(), inner[k].height());
         if (c.room && !c.keeps)
-            height[k] = std::max(height[k], neededHeight(c.w, *c.room, width[k]));
+            height[k] = given(height[k], neededHeight(c.w, *c.room, width[k]), give);
     }
     order = kids;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -541,7 +562,8 @@ QSize solve(std::vector<Node> &nodes, std::size_t n)
             const std::size_t a = order[j];
             const QRect &sa = nodes[a].slot;
             const int aEnd = sa.top() + sa.height();
-            if (aEnd <= sb.top() && overlap(left[a], left[a] + width[a], left[b], left[b] + width[b]))
+            if (after(sa.top(), sa.height(), sb.top(), sb.height())
+                && beside(left[a], left[a] + width[a], left[b], left[b] + width[b]))
                 top[b] = std::max(top[b], top[a] + height[a] + (sb.top() - aEnd));
         }
         if (grows(b, top[b], height[b], sb.top(), sb.height())) {
@@ -627,7 +649,14 @@ QSize screenRoom(QWidget *window)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    QSize frame = window->frameGeometry().size() - window->geometry().size();
+    // Before its first showing a window has no frame yet: it will be framed
+    // as its owner is.
+    if (frame.isNull() && !window->testAttribute(Qt::WA_WState_Created) && window->parentWidget()) {
+        const QWidget *owner = window->parentWidget()->window();
+        if (owner->testAttribute(Qt::WA_WState_Created) && !(window->windowFlags() & Qt::FramelessWindowHint))
+            frame = owner->frameGeometry().size() - owner->geometry().size();
+    }
     return (screen->availableGeometry().size() - frame).expandedTo(QSize(1, 1));
 }
 
@@ -645,9 +674,10 @@ void bringInside(const std::vector<Node> &nodes, QWidget *window, const QSize &s
         QWidget *w = n.w;
         const bool text = n.room.has_value() || n.container;
         const QFontMetrics fm = w->fontMetrics();
-        const int least = n.room ? std::min(w->width(), w->width() - n.room->room.width() + kAir
-                                                            + fm.horizontalAdvance(QStringLiteral("MM…")))
-                                 : 1;
+        const std::optional<TextRoom> now = n.room ? textRoom(w) : std::nullopt;
+        const int least = now ? std::min(w->width(), w->width() - now->room.width() + kAir
+                                                         + fm.horizontalAdvance(QStringLiteral("MM…")))
+                              : 1;
         const QRect r = inWindow(w, window);
         QRect g = w->geometry();
         auto press = [](int from, int size, int whole, int cut, bool keeps, int &newFrom, int &newSize) {
@@ -746,11 +776,27 @@ DesignScale fitToTexts(QWidget *unit)
     for (std::size_t i = 1; i < nodes.size(); ++i)
         nodes[i].slot = scaledRect(nodes[i].design, s);
     nodes[0].slot = scaledRect(QRect(QPoint(), unitDesign.size()), s);
-    QSize size = solve(nodes, 0);
+    QSize size = solve(nodes, 0, 1.0);
+    // A window the texts would make larger than its screen gives each text
+    // the same part of the room it lacks, as much as the screen holds; the
+    // texts cut there show an ellipsis.
+    const QSize room = unit->isWindow() ? screenRoom(unit) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    auto fits = [&room](const QSize &solved) {
+        return solved.width() <= room.width() && solved.height() <= room.height();
+    };
+    const bool cutsTexts = !fits(size);
+    if (cutsTexts) {
+        double lo = 0.0;
+        double hi = 1.0;
+        for (int i = 0; i < 16; ++i) {
+            const double mid = (lo + hi) / 2;
+            (fits(solve(nodes, 0, mid)) ? lo : hi) = mid;
+        }
+        size = solve(nodes, 0, lo);
+    }
 
     // A unit whose fit comes out as last time stays as it is, with
     // whatever its own layout made of it since.
-    const QSize room = unit->isWindow() ? screenRoom(unit) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     QList<QVariant> solved{s.x, s.y, size, room};
     for (std::size_t i = 1; i < nodes.size(); ++i)
         solved << nodes[i].place;
@@ -773,17 +819,16 @@ DesignScale fitToTexts(QWidget *unit)
         else
             new KeepsTextsInside(unit);
     }
-    // No window is larger than its screen: what the texts would need beyond
-    // it is cut.
-    const bool capped = size.width() > room.width() || size.height() > room.height();
-    if (capped) {
+    // No window is larger than its screen: where even the font's scale
+    // makes it larger, what reaches past the screen is brought inside.
+    if (!fits(size)) {
         const QSize solvedSize = size;
         size = size.boundedTo(room);
         bringInside(nodes, unit, solvedSize, size);
     }
     for (std::size_t i = 1; i < nodes.size(); ++i) {
         if (nodes[i].room)
-            showWholeOrCut(nodes[i].w, wholeText(nodes[i].w, shownText(nodes[i].w)), capped);
+            showWholeOrCut(nodes[i].w, wholeText(nodes[i].w, shownText(nodes[i].w)), cutsTexts);
     }
     if (unit->isWindow() && unit->minimumSize() == unit->maximumSize())
         unit->setFixedSize(size);
