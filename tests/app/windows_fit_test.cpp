@@ -22,6 +22,7 @@
 #include "platform/controls/picture_box.h"
 #include "platform/controls/placed.h"
 #include "platform/gdi/surface.h"
+#include "platform/ini/ini_file.h"
 #include "platform/ini/settings_store.h"
 #include "platform/lang/modtrans.h"
 
@@ -490,10 +491,14 @@ private slots:
         QTest::newRow("import, both") << "import" << QSize(200, 150) << QByteArray();
         QTest::newRow("import, to its minimum") << "import" << QSize(1, 1) << QByteArray();
         QTest::newRow("import, wider texts, to its minimum") << "import" << QSize(1, 1) << importTexts;
+        QTest::newRow("import, a far longer label, to its minimum")
+            << "import" << QSize(1, 1) << QByteArray("[frmImport]\r\nLabel3.Caption=Gauche X1 tr\xe8s long :\r\n");
         QTest::newRow("main window, narrower") << "main window" << QSize(300, 0) << QByteArray();
         QTest::newRow("main window, lower") << "main window" << QSize(0, 200) << QByteArray();
         QTest::newRow("main window, to its minimum") << "main window" << QSize(1, 1) << QByteArray();
         QTest::newRow("main window, wider texts, to its minimum") << "main window" << QSize(1, 1) << mainTexts;
+        QTest::newRow("main window, a longer colour-bar label, to its minimum")
+            << "main window" << QSize(1, 1) << QByteArray("[frmMain]\r\nLabel1.Caption=Couleur transparente :\r\n");
     }
     void keepsItsLayoutThroughResizes()
     {
@@ -540,11 +545,23 @@ private slots:
                 if (!designed.contains(it.key()))
                     covered << QString("at %1 x %2: %3").arg(shown->width()).arg(shown->height()).arg(it.value());
         };
+        // VG_SAVE_SCREENS=<folder> keeps a picture of the window at its
+        // opening, at the smallest size and back at its opening.
+        auto keep = [&](const char *when) {
+            if (const QString folder = qEnvironmentVariable("VG_SAVE_SCREENS"); !folder.isEmpty()) {
+                QString name = QString("resized-%1-%2.png").arg(QTest::currentDataTag(), when).toLower();
+                name.replace(QRegularExpression("[^a-z0-9.-]+"), "-");
+                QVERIFY(shown->grab().save(QDir(folder).filePath(name)));
+            }
+        };
+        keep("opening");
         for (int i = 1; i <= kSteps; ++i)
             step(roomy, target, i);
         const QSize smallest = shown->size();
+        keep("smallest");
         for (int i = 1; i <= kSteps; ++i)
             step(smallest, opening, i);
+        keep("back");
         QVERIFY2(covered.isEmpty(), qPrintable(covered.join("\n")));
 
         QCOMPARE(shown->size(), opening);
@@ -728,6 +745,36 @@ private slots:
         QCOMPARE(shown->childAt(press->mapTo(shown, middle)), press);
         QTest::mouseClick(press, Qt::LeftButton, {}, middle);
         QTRY_VERIFY(!shown->isVisible());
+    }
+
+    // A text cut to the screen stays whole for the language files: the
+    // import dialog, activated again, writes it whole into the reference
+    // file and still shows it cut.
+    void cutTextStaysWholeForTheLanguageFiles()
+    {
+        QFETCH_GLOBAL(QString, languageFile);
+        if (!languageFile.isEmpty())
+            QSKIP("the text lengthened is a French one");
+        const QString whole = "Gauche " + QString(180, u'X') + " :";
+        startIn("frmImport", {{"Label3", whole}});
+        std::unique_ptr<QWidget> owned;
+        QWidget *shown = open("import", owned);
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        auto *label = shown->findChild<QLabel *>("Label3");
+        QVERIFY(label);
+        QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+        QVERIFY(shown->frameGeometry().width() <= shown->screen()->availableGeometry().width());
+        QStringList problems = cutTexts(shown) + textsOutside(shown);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+
+        // The user comes back to the dialog from another window.
+        static_cast<dialogs::frmImport *>(shown)->Form_Activate();
+        const auto reference = platform::IniFile::open(m_program->filePath("Lang/Francais.lng"));
+        QVERIFY(reference);
+        QCOMPARE(reference->find("frmImport", "Label3.Caption").value_or(QString()), whole);
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        shown->hide();
     }
 
     // The whole picture's viewport starts right under its title, at its
