@@ -509,8 +509,7 @@ QSize solve(std::vector<Node> &nodes, std::size_t n, double give)
             width[k] = given(width[k], neededWidth(c.w, *c.room), give);
     }
 
-    auto grows = [&](std::size_t k, int along, int size, int slotAlong, int slotSize) {
-        (void)k;
+    auto grows = [](int along, int size, int slotAlong, int slotSize) {
         return along != slotAlong || size != slotSize;
     };
 
@@ -534,7 +533,7 @@ QSize solve(std::vector<Node> &nodes, std::size_t n, double give)
                 && beside(sa.top(), sa.top() + sa.height(), sb.top(), sb.top() + sb.height()))
                 left[b] = std::max(left[b], left[a] + width[a] + (sb.left() - aEnd));
         }
-        if (grows(b, left[b], width[b], sb.left(), sb.width())) {
+        if (grows(left[b], width[b], sb.left(), sb.width())) {
             const int room = std::max(0, own.width() - (sb.left() + sb.width()));
             W = std::max(W, left[b] + width[b] + std::min(room, marginX));
         }
@@ -566,7 +565,7 @@ QSize solve(std::vector<Node> &nodes, std::size_t n, double give)
                 && beside(left[a], left[a] + width[a], left[b], left[b] + width[b]))
                 top[b] = std::max(top[b], top[a] + height[a] + (sb.top() - aEnd));
         }
-        if (grows(b, top[b], height[b], sb.top(), sb.height())) {
+        if (grows(top[b], height[b], sb.top(), sb.height())) {
             const int room = std::max(0, own.height() - (sb.top() + sb.height()));
             H = std::max(H, top[b] + height[b] + std::min(room, marginY));
         }
