@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
@@ -129,6 +130,9 @@ void frmImport::buildControls()
     Picture1->setObjectName("Picture1");
     Picture1->setBorder(controls::PictureBox::Border::Sunken);
     Picture1->setGeometry(16, 24, 293, 309);
+    // The viewport follows the window: it starts right under its title
+    // whatever room the texts get, and the layout sizes it.
+    controls::sizedByItsLayout(Picture1);
     // The picture box's inner area: its children sit at inner coordinates.
     m_view = new QWidget(Picture1);
     m_view->setObjectName("Picture1Inner");
@@ -220,20 +224,37 @@ void frmImport::applyMinimumSize()
     // the fit sized them: the two titles and the two buttons side by side,
     // the right-hand column above "&Importer", each pair apart by the
     // layout's own 5 pixels, and a viewport with room for its two scroll
-    // bars. The preview's title stands left of its anchored place when
-    // its text is wider, as the fit pulls it inside.
+    // bars beside the column. The preview's title stands left of its
+    // anchored place when its text is wider, as the fit pulls it inside.
+    // Never more than the screen leaves the window.
     constexpr int kGap = 5;
     const int titles = Label1->geometry().right() + 1 + kGap + std::max(picResult->width() + 10, Label2->width());
     const int buttons = cmdSelect->geometry().right() + 1 + kGap + cmdImport->width() + 5;
     const int viewportFrame = 2 * Picture1->borderWidth();
-    const int viewportWide = Picture1->x() + viewportFrame + 2 * kScrollBarSide + txtLeft->width() + 15;
+    const int viewportWide = Picture1->x() + viewportFrame + 2 * kScrollBarSide + kGap + columnWidth();
     int column = 0;
     for (QWidget *w : std::initializer_list<QWidget *>{Label2, picResult, Label3, txtLeft, Label4, txtTop, Label5,
                                                        txtWidth, Label6, txtHeight})
         column = std::max(column, w->geometry().bottom() + 1);
     const int aboveImport = column + kGap + cmdImport->height() + 5;
     const int viewportHigh = Picture1->y() + viewportFrame + 2 * kScrollBarSide + cmdSelect->height() + 10;
-    setMinimumSize(std::max({titles, buttons, viewportWide}), std::max(aboveImport, viewportHigh));
+    QSize least(std::max({titles, buttons, viewportWide}), std::max(aboveImport, viewportHigh));
+    if (QScreen *screen = this->screen()) {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        least = least.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    setMinimumSize(least);
+}
+
+int frmImport::columnWidth() const
+{
+    // The boxes 5 pixels from the right edge and their labels 5 left of
+    // them; a label wider than its box reaches further left, its right edge
+    // 5 pixels from the window's.
+    int widest = 0;
+    for (QLabel *l : {Label3, Label4, Label5, Label6})
+        widest = std::max(widest, l->width());
+    return std::max(txtLeft->width() + 10, widest + 5);
 }
 
 void frmImport::Form_Activate()
@@ -463,7 +484,9 @@ void frmImport::Form_Resize()
         if (value >= 0)
             apply(value);
     };
-    sizeIf(W - Picture1->x() - txtLeft->width() - 15, [this](int v) { Picture1->resize(v, Picture1->height()); });
+    // The column's left edge; the viewport ends 5 pixels before it.
+    const int columnLeft = W - columnWidth();
+    sizeIf(columnLeft - 5 - Picture1->x(), [this](int v) { Picture1->resize(v, Picture1->height()); });
     sizeIf(H - Picture1->y() - cmdSelect->height() - 10, [this](int v) { Picture1->resize(Picture1->width(), v); });
     m_view->setGeometry(Picture1->borderWidth(), Picture1->borderWidth(), Picture1->scaleWidth(),
                         Picture1->scaleHeight());
@@ -471,10 +494,10 @@ void frmImport::Form_Resize()
     cmdImport->move(W - cmdImport->width() - 5, cmdSelect->y());
     Label2->move(W - picResult->width() - 10, Label2->y());
     picResult->move(W - picResult->width() - 5, picResult->y());
-    Label3->move(W - txtLeft->width() - 10, Label3->y());
+    Label3->move(columnLeft, Label3->y());
     for (QLabel *l : {Label4, Label5, Label6})
         l->move(Label3->x(), l->y());
-    txtLeft->move(Label3->x() + 5, txtLeft->y());
+    txtLeft->move(W - txtLeft->width() - 5, txtLeft->y());
     for (QLineEdit *e : {txtTop, txtWidth, txtHeight})
         e->move(txtLeft->x(), e->y());
     const int innerW = Picture1->scaleWidth();

@@ -93,6 +93,8 @@ protected:
 private:
     void buildControls();
     void applyMinimumSize();
+    // The right-hand column's width: its boxes, or its widest label.
+    int columnWidth() const;
     void languageStep();
     void setScrollRanges();
     void drawBand(int width);

@@ -9,6 +9,8 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -32,6 +35,15 @@ const char kScaleX[] = "vgDesignScaleX";
 const char kScaleY[] = "vgDesignScaleY";
 const char kSystemNames[] = "vgListsSystemNames";
 const char kKeepsTextsInside[] = "vgKeepsTextsInside";
+// The language engine leaves the text it first found on a control here:
+// the text the design was drawn for.
+const char kDesignText[] = "vgDesignText";
+// A text cut to the screen: what the control shows, and its whole text,
+// which the language files and the next fit read instead.
+const char kCutText[] = "vgCutText";
+const char kFullText[] = "vgFullText";
+const char kSizedByLayout[] = "vgSizedByLayout";
+const char kSolved[] = "vgSolvedPlaces";
 
 // A pixel of air either side of a text, so that none touches the border of
 // its control; a label has no border and needs none.
@@ -64,7 +76,37 @@ struct TextRoom {
     QString wrappedText;
 };
 
-std::optional<TextRoom> textRoom(QWidget *w)
+// The text a control shows, as the language files know it: a text cut to
+// the screen answers its whole text.
+QString wholeText(const QWidget *w, const QString &shown)
+{
+    const QVariant cut = w->property(kCutText);
+    return cut.isValid() && cut.toString() == shown ? w->property(kFullText).toString() : shown;
+}
+
+QString shownText(const QWidget *w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (auto *box = qobject_cast<const QGroupBox *>(w))
+        return box->title();
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    return {};
+}
+
+void setShownText(QWidget *w, const QString &text)
+{
+    if (auto *label = qobject_cast<QLabel *>(w))
+        label->setText(text);
+    else if (auto *box = qobject_cast<QGroupBox *>(w))
+        box->setTitle(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(w))
+        button->setText(text);
+}
+
+// `text`, when given, is measured in place of the one the control shows.
+std::optional<TextRoom> textRoom(QWidget *w, const std::optional<QString> &text = std::nullopt)
 {
     const QFontMetrics fm = w->fontMetrics();
     QStyle *style = w->style();
@@ -72,19 +114,20 @@ std::optional<TextRoom> textRoom(QWidget *w)
     if (auto *label = qobject_cast<QLabel *>(w)) {
         if (label->text().isEmpty() || showsPixmap(label))
             return std::nullopt;
+        const QString labelText = text.value_or(label->text());
         const int m = label->margin();
         r.room = label->contentsRect().marginsRemoved(QMargins(m, m, m, m));
         if (label->wordWrap()) {
             // Across, the longest word has to fit; down, the wrapped lines.
             r.wraps = true;
-            r.wrappedText = qobject_cast<NoteLabel *>(label) ? NoteLabel::shownText(label->text()) : label->text();
+            r.wrappedText = qobject_cast<NoteLabel *>(label) ? NoteLabel::shownText(labelText) : labelText;
             int widestWord = 0;
             static const QRegularExpression blanks(QStringLiteral("\\s+"));
-            for (const QString &word : label->text().split(blanks, Qt::SkipEmptyParts))
+            for (const QString &word : labelText.split(blanks, Qt::SkipEmptyParts))
                 widestWord = std::max(widestWord, fm.horizontalAdvance(word));
             r.text = QSize(widestWord, fm.height());
         } else {
-            r.text = fm.size(0, label->text());
+            r.text = fm.size(0, labelText);
         }
         return r;
     }
@@ -93,7 +136,7 @@ std::optional<TextRoom> textRoom(QWidget *w)
             return std::nullopt;
         QStyleOptionGroupBox opt;
         opt.initFrom(box);
-        opt.text = box->title();
+        opt.text = text.value_or(box->title());
         opt.lineWidth = 1;
         opt.midLineWidth = 0;
         opt.textAlignment = box->alignment();
@@ -107,7 +150,7 @@ std::optional<TextRoom> textRoom(QWidget *w)
         r.room = QRect(side, label.top(), std::max(0, box->width() - 2 * side), label.height());
         // The style's title may take a pixel or two more than the text's
         // advance (its rounding, its padding): the larger one has to fit.
-        r.text = QSize(std::max(fm.horizontalAdvance(withoutMnemonics(box->title())), label.width()), 0);
+        r.text = QSize(std::max(fm.horizontalAdvance(withoutMnemonics(opt.text)), label.width()), 0);
         return r;
     }
     if (auto *combo = qobject_cast<QComboBox *>(w)) {
@@ -132,10 +175,10 @@ std::optional<TextRoom> textRoom(QWidget *w)
             return std::nullopt;
         if (auto *tool = qobject_cast<QToolButton *>(w); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
             return std::nullopt;
-        r.text = QSize(fm.horizontalAdvance(withoutMnemonics(button->text())), fm.height());
+        r.text = QSize(fm.horizontalAdvance(withoutMnemonics(text.value_or(button->text()))), fm.height());
         QStyleOptionButton opt;
         opt.initFrom(button);
-        opt.text = button->text();
+        opt.text = text.value_or(button->text());
         if (qobject_cast<QCheckBox *>(w)) {
             r.room = style->subElementRect(QStyle::SE_CheckBoxContents, &opt, w);
         } else if (qobject_cast<QRadioButton *>(w)) {
@@ -164,7 +207,7 @@ bool holdsText(const QWidget *w)
 bool keepsSize(QWidget *w)
 {
     if (qobject_cast<PictureBox *>(w))
-        return !holdsText(w);
+        return !holdsText(w) && !w->property(kSizedByLayout).toBool();
     if (auto *label = qobject_cast<QLabel *>(w))
         return showsPixmap(label) && !label->hasScaledContents();
     if (auto *button = qobject_cast<QAbstractButton *>(w))
@@ -363,69 +406,410 @@ DesignScale designScale(const QWidget *unit)
     return s;
 }
 
+namespace {
+
+// What a control needs to show `r`'s text: across, its text on one line
+// (its widest word when it wraps); down, its line, or its lines wrapped at
+// `width`.
+int neededWidth(QWidget *w, const TextRoom &r)
+{
+    const int air = qobject_cast<QLabel *>(w) ? 0 : kAir;
+    return r.text.width() + air + (w->width() - r.room.width());
+}
+
+int neededHeight(QWidget *w, const TextRoom &r, int width)
+{
+    const int decoration = w->height() - r.room.height();
+    if (!r.wraps)
+        return r.text.height() > 0 ? r.text.height() + decoration : 0;
+    const int inner = std::max(1, width - (w->width() - r.room.width()));
+    const QRect text = w->fontMetrics().boundingRect(QRect(0, 0, inner, 1 << 20), Qt::TextWordWrap, r.wrappedText);
+    return text.height() + decoration;
+}
+
+// One control of the unit, where the uniform scale puts it (its slot) and
+// where the texts' own room puts it.
+struct Node {
+    QWidget *w = nullptr;
+    QRect design;
+    QRect slot;
+    QRect place;
+    std::optional<TextRoom> room; // its whole text, unless it keeps its size
+    bool keeps = false;
+    bool container = false;
+    std::vector<std::size_t> kids;
+};
+
+void addNodes(QWidget *container, std::size_t parent, std::vector<Node> &nodes)
+{
+    for (QObject *child : container->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w->isWindow())
+            continue;
+        const std::size_t index = nodes.size();
+        nodes.push_back(Node{});
+        nodes[index].w = w;
+        nodes[parent].kids.push_back(index);
+        if (placesChildren(w)) {
+            nodes[index].container = true;
+            addNodes(w, index, nodes);
+        }
+    }
+}
+
+// Two controls stand side by side when their ranges across the other way
+// share more than a pixel: the design lays neighbours on each other's
+// border.
+bool beside(int a0, int a1, int b0, int b1)
+{
+    return std::min(a1, b1) - std::max(a0, b0) > 1;
+}
+
+// `b` comes after `a` along one way when it starts further on and covers
+// less than half of the narrower of the two: a design's neighbours may
+// share a border, its controls laid over another (a title over a picture)
+// are not neighbours.
+bool after(int a0, int aSize, int b0, int bSize)
+{
+    return a0 < b0 && (a0 + aSize) - b0 <= std::min(aSize, bSize) / 2;
+}
+
+// A need of `need` against a size of `size`, given as far as `give` (0 to
+// 1) allows.
+int given(int size, int need, double give)
+{
+    return need > size ? size + int(std::floor(give * (need - size))) : size;
+}
+
+// Gives each text that needs more than its slot the room it lacks, inside
+// one container whose children are solved first: a control grows by what
+// its text lacks, and what lies after it (to its right, then below it)
+// moves over by as much, keeping the gap between them; nothing moves left
+// of or above its slot. The container grows as far as its children reach,
+// plus what the slot kept beyond them, up to the design's margin: free
+// room beside a text is taken first. Each text gets the part `give` of
+// the room it lacks. Answers the container's size.
+QSize solve(std::vector<Node> &nodes, std::size_t n, double give)
+{
+    const std::vector<std::size_t> kids = nodes[n].kids;
+    const QSize own = nodes[n].slot.size();
+    if (kids.empty())
+        return own;
+    std::vector<int> width(nodes.size()), height(nodes.size()), left(nodes.size()), top(nodes.size());
+    int marginX = std::numeric_limits<int>::max();
+    int marginY = std::numeric_limits<int>::max();
+    std::vector<QSize> inner(nodes.size());
+    for (std::size_t k : kids) {
+        Node &c = nodes[k];
+        marginX = std::min(marginX, std::max(0, c.slot.left()));
+        marginY = std::min(marginY, std::max(0, c.slot.top()));
+        inner[k] = c.container ? solve(nodes, k, give) : QSize();
+        width[k] = std::max(c.slot.width(), inner[k].width());
+        if (c.room && !c.keeps)
+            width[k] = given(width[k], neededWidth(c.w, *c.room), give);
+    }
+
+    auto grows = [](int along, int size, int slotAlong, int slotSize) {
+        return along != slotAlong || size != slotSize;
+    };
+
+    // Across, in the order of the left edges.
+    std::vector<std::size_t> order = kids;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const QRect &ra = nodes[a].slot;
+        const QRect &rb = nodes[b].slot;
+        return ra.left() != rb.left() ? ra.left() < rb.left() : ra.right() < rb.right();
+    });
+    int W = own.width();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::size_t b = order[i];
+        const QRect &sb = nodes[b].slot;
+        left[b] = sb.left();
+        for (std::size_t j = 0; j < i; ++j) {
+            const std::size_t a = order[j];
+            const QRect &sa = nodes[a].slot;
+            const int aEnd = sa.left() + sa.width();
+            if (after(sa.left(), sa.width(), sb.left(), sb.width())
+                && beside(sa.top(), sa.top() + sa.height(), sb.top(), sb.top() + sb.height()))
+                left[b] = std::max(left[b], left[a] + width[a] + (sb.left() - aEnd));
+        }
+        if (grows(left[b], width[b], sb.left(), sb.width())) {
+            const int room = std::max(0, own.width() - (sb.left() + sb.width()));
+            W = std::max(W, left[b] + width[b] + std::min(room, marginX));
+        }
+    }
+
+    // Down, in the order of the top edges, wrapped texts at their width.
+    for (std::size_t k : kids) {
+        Node &c = nodes[k];
+        height[k] = std::max(c.slot.height(), inner[k].height());
+        if (c.room && !c.keeps)
+            height[k] = given(height[k], neededHeight(c.w, *c.room, width[k]), give);
+    }
+    order = kids;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const QRect &ra = nodes[a].slot;
+        const QRect &rb = nodes[b].slot;
+        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.bottom() < rb.bottom();
+    });
+    int H = own.height();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::size_t b = order[i];
+        const QRect &sb = nodes[b].slot;
+        top[b] = sb.top();
+        for (std::size_t j = 0; j < i; ++j) {
+            const std::size_t a = order[j];
+            const QRect &sa = nodes[a].slot;
+            const int aEnd = sa.top() + sa.height();
+            if (after(sa.top(), sa.height(), sb.top(), sb.height())
+                && beside(left[a], left[a] + width[a], left[b], left[b] + width[b]))
+                top[b] = std::max(top[b], top[a] + height[a] + (sb.top() - aEnd));
+        }
+        if (grows(top[b], height[b], sb.top(), sb.height())) {
+            const int room = std::max(0, own.height() - (sb.top() + sb.height()));
+            H = std::max(H, top[b] + height[b] + std::min(room, marginY));
+        }
+    }
+
+    for (std::size_t k : kids) {
+        Node &c = nodes[k];
+        if (c.keeps) {
+            // A picture keeps its size in the middle of its slot, and moves
+            // with it.
+            c.place = QRect(c.slot.x() + (c.slot.width() - c.design.width()) / 2 + left[k] - c.slot.left(),
+                            c.slot.y() + (c.slot.height() - c.design.height()) / 2 + top[k] - c.slot.top(),
+                            c.design.width(), c.design.height());
+        } else {
+            c.place = QRect(left[k], top[k], width[k], height[k]);
+        }
+    }
+    return QSize(W, H);
+}
+
+// The text `full` cut at its end with an ellipsis so that it fits the
+// room `w` leaves it at its present size; `full` itself where it fits.
+QString cutToFit(QWidget *w, const QString &full)
+{
+    const std::optional<TextRoom> r = textRoom(w, full);
+    if (!r)
+        return full;
+    const QFontMetrics fm = w->fontMetrics();
+    const bool label = qobject_cast<QLabel *>(w) != nullptr;
+    const int air = label ? 0 : kAir;
+    const int across = r->room.width() - air;
+    if (!r->wraps) {
+        if (r->text.width() <= across)
+            return full;
+        // The style's title of a frame may be a little wider than its text.
+        const int extra = r->text.width() - fm.horizontalAdvance(withoutMnemonics(full));
+        return fm.elidedText(full, Qt::ElideRight, std::max(0, across - std::max(0, extra)),
+                             label ? 0 : Qt::TextShowMnemonic);
+    }
+    auto fits = [&](const QString &text) {
+        const QString shown = qobject_cast<NoteLabel *>(w) ? NoteLabel::shownText(text) : text;
+        const QRect need = fm.boundingRect(QRect(0, 0, std::max(1, r->room.width()), 1 << 20), Qt::TextWordWrap, shown);
+        return need.height() <= r->room.height() && need.width() <= r->room.width();
+    };
+    if (fits(full))
+        return full;
+    // The longest start of the text that fits with its ellipsis.
+    qsizetype lo = 0;
+    qsizetype hi = full.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fits(full.left(mid) + QChar(0x2026)))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return full.left(lo) + QChar(0x2026);
+}
+
+// Shows `w`'s whole text, or the cut one where it no longer fits.
+void showWholeOrCut(QWidget *w, const QString &full, bool mayCut)
+{
+    const QString shown = mayCut ? cutToFit(w, full) : full;
+    if (shown == full) {
+        w->setProperty(kCutText, QVariant());
+        w->setProperty(kFullText, QVariant());
+    } else {
+        w->setProperty(kCutText, shown);
+        w->setProperty(kFullText, full);
+    }
+    if (shownText(w) != shown)
+        setShownText(w, shown);
+}
+
+// A window no larger than the screen it is on leaves for it.
+QSize screenRoom(QWidget *window)
+{
+    QScreen *screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QSize frame = window->frameGeometry().size() - window->geometry().size();
+    // Before its first showing a window has no frame yet: it will be framed
+    // as its owner is.
+    if (frame.isNull() && !window->testAttribute(Qt::WA_WState_Created) && window->parentWidget()) {
+        const QWidget *owner = window->parentWidget()->window();
+        if (owner->testAttribute(Qt::WA_WState_Created) && !(window->windowFlags() & Qt::FramelessWindowHint))
+            frame = owner->frameGeometry().size() - owner->geometry().size();
+    }
+    return (screen->availableGeometry().size() - frame).expandedTo(QSize(1, 1));
+}
+
+// Brings what reaches past the capped window's right or bottom edge back
+// inside. A text, or a container, is shortened to the edge (a text down to
+// the room of a few letters) and moves in as far as it still reaches past.
+// Any other control past the edge, a picture that stretches over the
+// window or a bar drawn over it, is pressed in proportion to the cut, so
+// that it stays where it was on the picture; one that keeps its size only
+// moves.
+void bringInside(const std::vector<Node> &nodes, QWidget *window, const QSize &solved, const QSize &room)
+{
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        const Node &n = nodes[i];
+        QWidget *w = n.w;
+        const bool text = n.room.has_value() || n.container;
+        const QFontMetrics fm = w->fontMetrics();
+        const std::optional<TextRoom> now = n.room ? textRoom(w) : std::nullopt;
+        const int least = now ? std::min(w->width(), w->width() - now->room.width() + kAir
+                                                         + fm.horizontalAdvance(QStringLiteral("MM…")))
+                              : 1;
+        const QRect r = inWindow(w, window);
+        QRect g = w->geometry();
+        auto press = [](int from, int size, int whole, int cut, bool keeps, int &newFrom, int &newSize) {
+            const double f = double(cut) / double(whole);
+            newFrom = int(std::floor(from * f));
+            newSize = keeps ? size : std::max(1, int(std::ceil((from + size) * f)) - newFrom);
+        };
+        if (r.left() + r.width() > room.width()) {
+            if (!text && solved.width() > room.width()) {
+                int left = 0;
+                int width = 0;
+                press(r.left(), r.width(), solved.width(), room.width(), n.keeps, left, width);
+                g = QRect(g.left() + left - r.left(), g.top(), width, g.height());
+            } else if (!n.keeps) {
+                g.setWidth(std::max(least, room.width() - r.left()));
+            }
+            const int past = r.left() + (g.left() - w->x()) + g.width() - room.width();
+            g.moveLeft(g.left() - std::max(0, std::min(r.left() + (g.left() - w->x()), past)));
+        }
+        if (r.top() + r.height() > room.height()) {
+            const bool wraps = n.room && n.room->wraps;
+            if (!text && solved.height() > room.height()) {
+                int top = 0;
+                int height = 0;
+                press(r.top(), r.height(), solved.height(), room.height(), n.keeps, top, height);
+                g = QRect(g.left(), g.top() + top - r.top(), g.width(), height);
+            } else if (!n.keeps && (n.container || wraps)) {
+                g.setHeight(std::max(wraps ? fm.height() : 1, room.height() - r.top()));
+            }
+            const int past = r.top() + (g.top() - w->y()) + g.height() - room.height();
+            g.moveTop(g.top() - std::max(0, std::min(r.top() + (g.top() - w->y()), past)));
+        }
+        if (g != w->geometry())
+            w->setGeometry(g);
+    }
+}
+
+} // namespace
+
+void sizedByItsLayout(QWidget *picture)
+{
+    picture->setProperty(kSizedByLayout, true);
+}
+
 DesignScale fitToTexts(QWidget *unit)
 {
     if (unit->isWindow())
         unit->setFont(designFont());
     const QRect unitDesign = designOf(unit);
 
-    std::vector<QWidget *> widgets;
-    collect(unit, widgets);
-    std::vector<QRect> designs;
-    designs.reserve(widgets.size());
-    for (QWidget *w : widgets)
-        designs.push_back(designOf(w));
+    std::vector<Node> nodes(1);
+    nodes[0].w = unit;
+    nodes[0].container = true;
+    addNodes(unit, 0, nodes);
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        Node &n = nodes[i];
+        n.design = designOf(n.w);
+        n.keeps = keepsSize(n.w);
+        if (!n.keeps)
+            n.room = textRoom(n.w, wholeText(n.w, shownText(n.w)));
+    }
 
-    // Across first, from every text on one line; then down, with wrapped
-    // labels wrapping at the width they get across.
+    // The font's scale, uniform: across first, from every text on one line;
+    // then down, with wrapped labels wrapping at the width they get across.
+    // Each text counts at the shorter of the one the design was drawn for
+    // and its own: the scale answers what the font does to every text, and
+    // a longer translation gets its room below, where it stands.
     DesignScale s;
-    std::vector<std::optional<TextRoom>> rooms;
-    rooms.reserve(widgets.size());
-    for (std::size_t i = 0; i < widgets.size(); ++i) {
-        rooms.push_back(keepsSize(widgets[i]) ? std::nullopt : textRoom(widgets[i]));
-        const auto &r = rooms.back();
-        if (!r)
+    std::vector<std::optional<TextRoom>> designRooms(nodes.size());
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        const Node &n = nodes[i];
+        if (!n.room)
             continue;
-        const QSize decoration = widgets[i]->size() - r->room.size();
-        const int air = qobject_cast<QLabel *>(widgets[i]) ? 0 : kAir;
-        if (r->text.width() > 0)
-            s.x = std::max(s.x, ratio(r->text.width() + air + decoration.width(), designs[i].width()));
-        if (!r->wraps && r->text.height() > 0)
-            s.y = std::max(s.y, ratio(r->text.height() + decoration.height(), designs[i].height()));
+        const QVariant designText = n.w->property(kDesignText);
+        designRooms[i] = designText.isValid() ? textRoom(n.w, designText.toString()) : n.room;
+        if (!designRooms[i])
+            designRooms[i] = n.room;
+        const TextRoom &d = *designRooms[i];
+        if (n.room->text.width() > 0)
+            s.x = std::max(s.x, std::min(ratio(neededWidth(n.w, *n.room), n.design.width()),
+                                         ratio(neededWidth(n.w, d), n.design.width())));
+        if (!n.room->wraps && n.room->text.height() > 0)
+            s.y = std::max(s.y, std::min(ratio(neededHeight(n.w, *n.room, 0), n.design.height()),
+                                         ratio(neededHeight(n.w, d, 0), n.design.height())));
     }
-    for (std::size_t i = 0; i < widgets.size(); ++i) {
-        const auto &r = rooms[i];
-        if (!r || !r->wraps)
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        const Node &n = nodes[i];
+        if (!n.room || !n.room->wraps)
             continue;
-        const QSize decoration = widgets[i]->size() - r->room.size();
-        const int width = scaledRect(designs[i], s).width() - decoration.width();
-        const QRect text = widgets[i]->fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), 1 << 20),
-                                                                   Qt::TextWordWrap, r->wrappedText);
-        s.y = std::max(s.y, ratio(text.height() + decoration.height(), designs[i].height()));
+        const int width = scaledRect(n.design, s).width();
+        s.y = std::max(s.y, std::min(ratio(neededHeight(n.w, *n.room, width), n.design.height()),
+                                     ratio(neededHeight(n.w, *designRooms[i], width), n.design.height())));
     }
 
-    // A unit already at this scale stays as it is, with whatever its own
-    // layout made of it since.
-    const QVariant lastX = unit->property(kScaleX);
-    if (lastX.isValid() && lastX.toDouble() == s.x && unit->property(kScaleY).toDouble() == s.y)
+    // Then the room each longer text lacks, where it stands.
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+        nodes[i].slot = scaledRect(nodes[i].design, s);
+    nodes[0].slot = scaledRect(QRect(QPoint(), unitDesign.size()), s);
+    QSize size = solve(nodes, 0, 1.0);
+    // A window the texts would make larger than its screen gives each text
+    // the same part of the room it lacks, as much as the screen holds; the
+    // texts cut there show an ellipsis.
+    const QSize room = unit->isWindow() ? screenRoom(unit) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    auto fits = [&room](const QSize &solved) {
+        return solved.width() <= room.width() && solved.height() <= room.height();
+    };
+    const bool cutsTexts = !fits(size);
+    if (cutsTexts) {
+        double lo = 0.0;
+        double hi = 1.0;
+        for (int i = 0; i < 16; ++i) {
+            const double mid = (lo + hi) / 2;
+            (fits(solve(nodes, 0, mid)) ? lo : hi) = mid;
+        }
+        size = solve(nodes, 0, lo);
+    }
+
+    // A unit whose fit comes out as last time stays as it is, with
+    // whatever its own layout made of it since.
+    QList<QVariant> solved{s.x, s.y, size, room};
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+        solved << nodes[i].place;
+    if (unit->property(kSolved).toList() == solved)
         return s;
 
-    for (std::size_t i = 0; i < widgets.size(); ++i) {
-        QRect placed = scaledRect(designs[i], s);
-        // A picture keeps its size in the middle of the place it gets.
-        if (keepsSize(widgets[i]))
-            placed = QRect(placed.x() + (placed.width() - designs[i].width()) / 2,
-                           placed.y() + (placed.height() - designs[i].height()) / 2, designs[i].width(),
-                           designs[i].height());
-        widgets[i]->setGeometry(placed);
-    }
-    QSize size = scaledRect(QRect(QPoint(), unitDesign.size()), s).size();
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+        nodes[i].w->setGeometry(nodes[i].place);
     if (unit->isWindow()) {
         // Every text lies inside the window's client area: where the design
         // places a control past its edge, the window grows to hold it.
-        for (QWidget *w : widgets) {
-            if (showsText(w)) {
-                const QRect placed = inWindow(w, unit);
+        for (std::size_t i = 1; i < nodes.size(); ++i) {
+            if (showsText(nodes[i].w)) {
+                const QRect placed = inWindow(nodes[i].w, unit);
                 size = size.expandedTo(QSize(placed.right() + 1, placed.bottom() + 1));
             }
         }
@@ -433,6 +817,17 @@ DesignScale fitToTexts(QWidget *unit)
             keeper->forget();
         else
             new KeepsTextsInside(unit);
+    }
+    // No window is larger than its screen: where even the font's scale
+    // makes it larger, what reaches past the screen is brought inside.
+    if (!fits(size)) {
+        const QSize solvedSize = size;
+        size = size.boundedTo(room);
+        bringInside(nodes, unit, solvedSize, size);
+    }
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        if (nodes[i].room)
+            showWholeOrCut(nodes[i].w, wholeText(nodes[i].w, shownText(nodes[i].w)), cutsTexts);
     }
     if (unit->isWindow() && unit->minimumSize() == unit->maximumSize())
         unit->setFixedSize(size);
@@ -442,6 +837,7 @@ DesignScale fitToTexts(QWidget *unit)
         KeepsTextsInside::of(unit)->pullInside();
     unit->setProperty(kScaleX, s.x);
     unit->setProperty(kScaleY, s.y);
+    unit->setProperty(kSolved, solved);
     return s;
 }
 

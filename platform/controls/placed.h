@@ -6,11 +6,16 @@
 // The design's geometry is in pixels for a narrow 8-point system font.
 // Every window shows its texts in designFont(), and once its texts are set
 // (after its language step) it calls fitToTexts(), the one layout rule that
-// gives a text that does not fit its control room: the window's design
-// geometry is scaled as a whole, across and down separately, by the
-// smallest factor (never below 1) at which every text fits; and every
+// gives a text that does not fit its control room. First the font's scale:
+// the window's design geometry is scaled as a whole, across and down
+// separately, by the smallest factor (never below 1) at which every text
+// fits, each counted at the shorter of the text its design was drawn for
+// and its own. Then a text that still needs more (a longer translation)
+// gets the room it lacks where it stands: its control grows, what lies
+// after it moves over, and the window grows by about as much. Every
 // control showing a text lies inside its window, which grows to hold the
-// ones its design places past its edge.
+// ones its design places past its edge, but never past its screen's
+// available area: there the texts cut short end in an ellipsis.
 
 #include "platform/controls/button_plus.h"
 
@@ -85,7 +90,21 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 
 // Shows `unit` (a window, or a panel the window lays out itself) in the
 // design font and scales its design geometry until every text of every
-// label, button, check box, option button, frame title and list fits.
+// label, button, check box, option button, frame title and list fits, as
+// the design's texts need (designScale(): the text a control's design was
+// drawn for is the one the language engine found on it first, which it
+// leaves on the control; one it never declared counts with its own); then
+// gives each text that
+// needs more than its scaled place the room it lacks, inside each
+// container the fit descends into: the controls after it (to its right,
+// then below it, where they stand beside it) move over keeping their gap,
+// nothing moves left of or above its scaled place, and the container
+// grows as far as they reach, a text taking the free room beside it first.
+// Controls that show no text keep their scaled size and only move. A
+// window no larger than its screen leaves it gives each text the same part
+// of the room it lacks, as much as fits, and shows the texts it cuts with
+// an ellipsis; their whole texts stay what the language files and the next
+// fit read.
 // Pictures keep their pixels: a picture box without texts in it, a label
 // showing a pixmap (unless the pixmap stretches to the label) and a button
 // showing only an icon keep their size, in the middle of their scaled
@@ -96,15 +115,21 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // layout starts each resize from its own places, not from the pulled ones.
 // The design geometry is the one the unit has at its first fit, so a
 // later fit (after a change of language) starts again from it; a fit that
-// finds the scale unchanged leaves the unit as its own layout made it.
+// comes out as the last one leaves the unit as its own layout made it.
 DesignScale fitToTexts(QWidget *unit);
+
+// A picture box that its window's own layout sizes (a viewport that follows
+// the window): unlike a picture, it takes the place the fit gives it, so
+// that it stays where its layout expects it, right under its title.
+void sizedByItsLayout(QWidget *picture);
 
 // A list of the system's names (drives, installed fonts) rather than of the
 // window's own texts: it needs room for the name chosen only, since any
 // other may be as long as the system makes it.
 void listsSystemNames(QWidget *list);
 
-// The scale the last fitToTexts() gave `unit`.
+// The font's scale the last fitToTexts() gave `unit`, uniform across the
+// window: the room longer texts got beyond it is not in it.
 DesignScale designScale(const QWidget *unit);
 
 } // namespace controls

@@ -30,7 +30,14 @@ bool hasToolTip(TextKind kind)
     return kind != TextKind::MenuItem;
 }
 
-QString captionOf(const TranslatableItem &item)
+// The properties the window's layout rule shares with us: the text the
+// engine first found on a control, the one the design was drawn for; and a
+// text the layout cut to the screen, with the whole text it stands for.
+const char kDesignText[] = "vgDesignText";
+const char kCutText[] = "vgCutText";
+const char kFullText[] = "vgFullText";
+
+QString shownCaptionOf(const TranslatableItem &item)
 {
     QObject *target = item.target;
     if (auto *action = qobject_cast<QAction *>(target))
@@ -47,6 +54,18 @@ QString captionOf(const TranslatableItem &item)
             return v.toString();
     }
     return {};
+}
+
+// A caption as the language files hold it: whole, where the window shows
+// it cut.
+QString captionOf(const TranslatableItem &item)
+{
+    const QString shown = shownCaptionOf(item);
+    QObject *target = item.target;
+    if (!target)
+        return shown;
+    const QVariant cut = target->property(kCutText);
+    return cut.isValid() && cut.toString() == shown ? target->property(kFullText).toString() : shown;
 }
 
 void setCaption(TranslatableItem &item, const QString &text)
@@ -124,8 +143,11 @@ void FormTexts::add(QWidget *control, const QString &name, int index, TextKind k
     if (auto *label = qobject_cast<QLabel *>(control); label && kind == TextKind::Label)
         label->setTextFormat(Qt::PlainText);
     TranslatableItem item{name, index, kind, control, {}, {}, {}, {}};
-    if (hasCaption(kind))
+    if (hasCaption(kind)) {
         item.designCaption = captionOf(item);
+        if (!control->property(kDesignText).isValid())
+            control->setProperty(kDesignText, item.designCaption);
+    }
     if (hasToolTip(kind))
         item.designToolTip = control->toolTip();
     m_items.push_back(std::move(item));

@@ -22,6 +22,7 @@
 #include "platform/controls/picture_box.h"
 #include "platform/controls/placed.h"
 #include "platform/gdi/surface.h"
+#include "platform/ini/ini_file.h"
 #include "platform/ini/settings_store.h"
 #include "platform/lang/modtrans.h"
 
@@ -490,10 +491,14 @@ private slots:
         QTest::newRow("import, both") << "import" << QSize(200, 150) << QByteArray();
         QTest::newRow("import, to its minimum") << "import" << QSize(1, 1) << QByteArray();
         QTest::newRow("import, wider texts, to its minimum") << "import" << QSize(1, 1) << importTexts;
+        QTest::newRow("import, a far longer label, to its minimum")
+            << "import" << QSize(1, 1) << QByteArray("[frmImport]\r\nLabel3.Caption=Gauche X1 tr\xe8s long :\r\n");
         QTest::newRow("main window, narrower") << "main window" << QSize(300, 0) << QByteArray();
         QTest::newRow("main window, lower") << "main window" << QSize(0, 200) << QByteArray();
         QTest::newRow("main window, to its minimum") << "main window" << QSize(1, 1) << QByteArray();
         QTest::newRow("main window, wider texts, to its minimum") << "main window" << QSize(1, 1) << mainTexts;
+        QTest::newRow("main window, a longer colour-bar label, to its minimum")
+            << "main window" << QSize(1, 1) << QByteArray("[frmMain]\r\nLabel1.Caption=Couleur transparente :\r\n");
     }
     void keepsItsLayoutThroughResizes()
     {
@@ -540,11 +545,23 @@ private slots:
                 if (!designed.contains(it.key()))
                     covered << QString("at %1 x %2: %3").arg(shown->width()).arg(shown->height()).arg(it.value());
         };
+        // VG_SAVE_SCREENS=<folder> keeps a picture of the window at its
+        // opening, at the smallest size and back at its opening.
+        auto keep = [&](const char *when) {
+            if (const QString folder = qEnvironmentVariable("VG_SAVE_SCREENS"); !folder.isEmpty()) {
+                QString name = QString("resized-%1-%2.png").arg(QTest::currentDataTag(), when).toLower();
+                name.replace(QRegularExpression("[^a-z0-9.-]+"), "-");
+                QVERIFY(shown->grab().save(QDir(folder).filePath(name)));
+            }
+        };
+        keep("opening");
         for (int i = 1; i <= kSteps; ++i)
             step(roomy, target, i);
         const QSize smallest = shown->size();
+        keep("smallest");
         for (int i = 1; i <= kSteps; ++i)
             step(smallest, opening, i);
+        keep("back");
         QVERIFY2(covered.isEmpty(), qPrintable(covered.join("\n")));
 
         QCOMPARE(shown->size(), opening);
@@ -556,6 +573,259 @@ private slots:
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join("\n")));
         if (shown != m_main.get())
             shown->hide();
+    }
+
+    // One translated text longer than the design's costs the room it lacks,
+    // not a scale of the whole window: the window grows by no more than the
+    // text's extra width and the design's margin, its controls don't cover
+    // each other, and every text fits.
+    void longerTextGetsTheRoomItLacks_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("import, a longer label") << "import" << "frmImport" << "Label3" << "Gauche X1 :";
+        QTest::newRow("import, a far longer label")
+            << "import" << "frmImport" << "Label3" << QString::fromUtf8("Gauche X1 très long :");
+        QTest::newRow("main window, the colour bar's label")
+            << "main window" << "frmMain" << "Label1" << "Couleur transparente :";
+        QTest::newRow("save options, the format's title")
+            << "save icon" << "frmSave" << "Label1" << "Enregistrer l'image au format :";
+    }
+    void longerTextGetsTheRoomItLacks()
+    {
+        QFETCH_GLOBAL(QString, languageFile);
+        if (!languageFile.isEmpty())
+            QSKIP("the texts lengthened are the French ones");
+        QFETCH(QString, window);
+        QFETCH(QString, section);
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+
+        std::unique_ptr<QWidget> owned;
+        QWidget *shown = open(window, owned);
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        const QSize before = shown->size();
+        auto *label = shown->findChild<QLabel *>(control);
+        QVERIFY(label);
+        const QString designText = label->text();
+        const QMap<QString, QString> designed = coveringPairs(shown);
+        if (shown != m_main.get())
+            shown->hide();
+        owned.reset();
+        delete dialogs::frmSave::loaded();
+
+        startIn(section, {{control, text}});
+        shown = open(window, owned);
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        label = shown->findChild<QLabel *>(control);
+        QVERIFY(label);
+        QCOMPARE(label->text(), text);
+        const QFontMetrics fm = label->fontMetrics();
+        const int extra = fm.horizontalAdvance(text) - fm.horizontalAdvance(designText);
+        // The design's margin: where its container's first control starts.
+        int margin = label->parentWidget()->width();
+        for (QObject *child : label->parentWidget()->children())
+            if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow() && w->isVisible())
+                margin = std::min(margin, w->x());
+        QVERIFY2(shown->width() <= before.width() + extra + margin,
+                 qPrintable(QString("%1 px wide, %2 px before, the text %3 px longer, a margin of %4 px")
+                                .arg(shown->width())
+                                .arg(before.width())
+                                .arg(extra)
+                                .arg(margin)));
+        QVERIFY(shown->height() <= before.height());
+        QStringList problems = cutTexts(shown) + textsOutside(shown);
+        const QMap<QString, QString> pairs = coveringPairs(shown);
+        for (auto it = pairs.begin(); it != pairs.end(); ++it)
+            if (!designed.contains(it.key()))
+                problems << it.value();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+        if (const QString folder = qEnvironmentVariable("VG_SAVE_SCREENS"); !folder.isEmpty()) {
+            QString name = QString("longer-%1.png").arg(QTest::currentDataTag()).toLower();
+            name.replace(QRegularExpression("[^a-z0-9.-]+"), "-");
+            QVERIFY(shown->grab().save(QDir(folder).filePath(name)));
+        }
+        if (shown != m_main.get())
+            shown->hide();
+    }
+
+    // Every text 27 letters longer: no window is larger than the screen
+    // (nor than 1280 x 1024), what the texts would need beyond it is cut,
+    // and the buttons that end a dialog stay where the user can press them.
+    void everyWindowStaysOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button"); // pressed, it closes the dialog
+        QTest::newRow("main window") << "main window" << QString();
+        QTest::newRow("save icon") << "save icon" << "cmdOK";
+        QTest::newRow("save cursor") << "save cursor" << "cmdOK";
+        QTest::newRow("extraction") << "extraction" << QString();
+        QTest::newRow("import") << "import" << "cmdImport";
+        QTest::newRow("animated cursor") << "animated cursor" << QString();
+        QTest::newRow("print") << "print" << QString();
+        QTest::newRow("text") << "text" << QString();
+        QTest::newRow("row shear") << "row shear" << "cmdOK";
+        QTest::newRow("colour filter") << "colour filter" << "cmdOK";
+        QTest::newRow("resample and move") << "resample and move" << "cmdOK";
+        QTest::newRow("about") << "about" << QString();
+        QTest::newRow("splash") << "splash" << QString();
+    }
+    void everyWindowStaysOnTheScreen()
+    {
+        QFETCH_GLOBAL(QString, languageFile);
+        if (!languageFile.isEmpty())
+            QSKIP("the texts lengthened are the French ones");
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+
+        // The window writes its texts into the reference file as it opens;
+        // the stress file is that file with every text lengthened.
+        {
+            std::unique_ptr<QWidget> owned;
+            QWidget *shown = open(window, owned);
+            QVERIFY(shown);
+            if (shown != m_main.get())
+                shown->hide();
+            delete dialogs::frmSave::loaded();
+        }
+        QFile reference(m_program->filePath("Lang/Francais.lng"));
+        QVERIFY(reference.open(QIODevice::ReadOnly));
+        QByteArray stress;
+        for (QByteArray line : reference.readAll().split('\n')) {
+            line = line.trimmed();
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0 && !line.endsWith("=-"))
+                line += " ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+            stress += line + "\r\n";
+        }
+        reference.close();
+        QFile file(m_program->filePath("Lang/Long.lng"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(stress);
+        file.close();
+        platform::SettingsStore().setString("FILES", "LNG", file.fileName());
+        m_main = std::make_unique<frmMain>();
+        m_main->Form_Load();
+        m_main->show();
+
+        std::unique_ptr<QWidget> owned;
+        QWidget *shown = open(window, owned);
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        if (const QString folder = qEnvironmentVariable("VG_SAVE_SCREENS"); !folder.isEmpty()) {
+            QString name = QString("long-%1.png").arg(QTest::currentDataTag()).toLower();
+            name.replace(QRegularExpression("[^a-z0-9.-]+"), "-");
+            QVERIFY(shown->grab().save(QDir(folder).filePath(name)));
+        }
+        const QRect screen = shown->screen()->availableGeometry();
+        const QSize outer = shown->frameGeometry().size();
+        QVERIFY2(outer.width() <= screen.width() && outer.height() <= screen.height() && outer.width() <= 1280
+                     && outer.height() <= 1024,
+                 qPrintable(QString("%1 x %2 on a screen of %3 x %4")
+                                .arg(outer.width())
+                                .arg(outer.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        const QStringList outside = textsOutside(shown);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join("\n")));
+        if (button.isEmpty()) {
+            if (shown != m_main.get())
+                shown->hide();
+            return;
+        }
+        auto *press = shown->findChild<QAbstractButton *>(button);
+        QVERIFY(press && press->isVisible());
+        QVERIFY(press->text().endsWith("XYZ") || press->text().endsWith(QChar(0x2026)));
+        // Nothing lies over the button where it is pressed.
+        const QPoint middle = press->rect().center();
+        QCOMPARE(shown->childAt(press->mapTo(shown, middle)), press);
+        QTest::mouseClick(press, Qt::LeftButton, {}, middle);
+        QTRY_VERIFY(!shown->isVisible());
+    }
+
+    // A text cut to the screen stays whole for the language files: the
+    // import dialog, activated again, writes it whole into the reference
+    // file and still shows it cut.
+    void cutTextStaysWholeForTheLanguageFiles()
+    {
+        QFETCH_GLOBAL(QString, languageFile);
+        if (!languageFile.isEmpty())
+            QSKIP("the text lengthened is a French one");
+        const QString whole = "Gauche " + QString(180, u'X') + " :";
+        startIn("frmImport", {{"Label3", whole}});
+        std::unique_ptr<QWidget> owned;
+        QWidget *shown = open("import", owned);
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        auto *label = shown->findChild<QLabel *>("Label3");
+        QVERIFY(label);
+        QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+        QVERIFY(shown->frameGeometry().width() <= shown->screen()->availableGeometry().width());
+        QStringList problems = cutTexts(shown) + textsOutside(shown);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+
+        // The user comes back to the dialog from another window.
+        static_cast<dialogs::frmImport *>(shown)->Form_Activate();
+        const auto reference = platform::IniFile::open(m_program->filePath("Lang/Francais.lng"));
+        QVERIFY(reference);
+        QCOMPARE(reference->find("frmImport", "Label3.Caption").value_or(QString()), whole);
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        shown->hide();
+    }
+
+    // The whole picture's viewport starts right under its title, at its
+    // left edge, wherever the fit puts the title: a wider text and a taller
+    // line make the dialog wider and taller than its design.
+    void importViewportStartsUnderItsTitle_data()
+    {
+        QTest::addColumn<QString>("text"); // Label3's
+        QTest::addColumn<int>("linePixels"); // the column's last label's, 0: the dialog's
+        QTest::newRow("design") << QString() << 0;
+        QTest::newRow("a wider text") << QString::fromUtf8("Gauche X1 très long :") << 0;
+        QTest::newRow("a taller line") << QString() << 24;
+        QTest::newRow("both") << QString::fromUtf8("Gauche X1 très long :") << 24;
+    }
+    void importViewportStartsUnderItsTitle()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, linePixels);
+        if (!text.isEmpty())
+            startIn("frmImport", {{"Label3", text}});
+        std::unique_ptr<QWidget> owned;
+        m_beforeActivation = [linePixels](QWidget *dlg) {
+            if (linePixels == 0)
+                return;
+            auto *label = dlg->findChild<QLabel *>("Label6");
+            QFont font = label->font();
+            font.setPixelSize(linePixels);
+            label->setFont(font);
+        };
+        QWidget *shown = open("import", owned);
+        m_beforeActivation = nullptr;
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        if (!text.isEmpty())
+            QVERIFY(shown->width() > 373);
+        if (linePixels > 0)
+            QVERIFY(shown->height() > 375);
+        auto *title = shown->findChild<QLabel *>("Label1");
+        auto *viewport = shown->findChild<controls::PictureBox *>("Picture1");
+        QVERIFY(title && viewport);
+        const controls::DesignScale scale = controls::designScale(shown);
+        // As at design: 3 pixels below the title, at the scale the fit gives.
+        const int gap = controls::scaledRect(QRect(0, 21, 1, 3), scale).height();
+        QCOMPARE(viewport->x(), title->x());
+        QVERIFY2(viewport->y() >= title->geometry().bottom() + 1 && viewport->y() <= title->geometry().bottom() + 1 + gap,
+                 qPrintable(QString("the title ends at %1, the viewport starts at %2")
+                                .arg(title->geometry().bottom())
+                                .arg(viewport->y())));
+        // It still fills the dialog as its layout says.
+        QCOMPARE(viewport->geometry().bottom() + 1, shown->findChild<QWidget *>("cmdSelect")->y() - 5);
+        shown->hide();
     }
 
     // The extraction note: "Important :" alone on the first line, its
@@ -708,6 +978,23 @@ private slots:
     }
 
 private:
+    // Starts the program anew in a language file holding `texts` in
+    // `section`, chosen before the program starts.
+    void startIn(const QString &section, const QList<QPair<QString, QString>> &texts)
+    {
+        QFile file(m_program->filePath("Lang/Longer.lng"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray bytes = "[" + section.toLatin1() + "]\r\n";
+        for (const auto &[control, text] : texts)
+            bytes += control.toLatin1() + ".Caption=" + text.toLatin1() + "\r\n";
+        file.write(bytes);
+        file.close();
+        platform::SettingsStore().setString("FILES", "LNG", file.fileName());
+        m_main = std::make_unique<frmMain>();
+        m_main->Form_Load();
+        m_main->show();
+    }
+
     // Picks a language file in the main window's language menu.
     void choose(const QString &file)
     {
@@ -765,6 +1052,8 @@ private:
             dlg->cmdSelect_Click();
             if (!script.done())
                 return nullptr;
+            if (m_beforeActivation)
+                m_beforeActivation(dlg);
             dlg->show();
             dlg->Form_Activate();
             dlg->txtWidth->setText("32");
@@ -825,6 +1114,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<frmMain> m_main;
+    std::function<void(QWidget *)> m_beforeActivation;
 };
 
 QTEST_MAIN(WindowsFitTest)
