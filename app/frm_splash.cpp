@@ -109,7 +109,7 @@ FrmSplash::FrmSplash(editor::frmMain &mainWindow, QWidget *parent)
     setAutoFillBackground(true);
 
     // Where the year needs more room than its design place, the window
-    // grows: the picture covers it whole (see resizeEvent), leaving no band
+    // grows: the picture covers it whole (see Form_Load), leaving no band
     // of bare window, and keeps its proportions.
     Image1 = new CoverPicture(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -156,6 +156,8 @@ void FrmSplash::Form_Load()
     m_texts->add(bar, QStringLiteral("bar"), -1, lang::TextKind::ToolTip);
     lang::MODTrans::LanguageStep(*m_texts);
     controls::fitToTexts(this);
+    // The picture is the whole window, whatever room the fit gave the year.
+    Image1->setGeometry(rect());
     // Centred at the size the fit gave it, which is the size it is seen at.
     centreOnScreen(*this);
     // The editor's whole start-up runs here, before the splash is seen.
@@ -169,14 +171,6 @@ void FrmSplash::showEvent(QShowEvent *event)
     // The bar fills only once the splash is on screen.
     if (!Timer1->isActive())
         Timer1->start();
-}
-
-void FrmSplash::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // The picture is the whole window, whatever the fit made of its design
-    // place.
-    Image1->setGeometry(rect());
 }
 
 void FrmSplash::Timer1_Timer()
