@@ -671,7 +671,10 @@ void bringInside(const std::vector<Node> &nodes, QWidget *window, const QSize &s
     for (std::size_t i = 1; i < nodes.size(); ++i) {
         const Node &n = nodes[i];
         QWidget *w = n.w;
-        const bool text = n.room.has_value() || n.container;
+        // A box its window's own layout sizes is shortened like a container,
+        // keeping its place under its title: that layout sizes it again.
+        const bool shortens = n.container || w->property(kSizedByLayout).toBool();
+        const bool text = n.room.has_value() || shortens;
         const QFontMetrics fm = w->fontMetrics();
         const std::optional<TextRoom> now = n.room ? textRoom(w) : std::nullopt;
         const int least = now ? std::min(w->width(), w->width() - now->room.width() + kAir
@@ -703,7 +706,7 @@ void bringInside(const std::vector<Node> &nodes, QWidget *window, const QSize &s
                 int height = 0;
                 press(r.top(), r.height(), solved.height(), room.height(), n.keeps, top, height);
                 g = QRect(g.left(), g.top() + top - r.top(), g.width(), height);
-            } else if (!n.keeps && (n.container || wraps)) {
+            } else if (!n.keeps && (shortens || wraps)) {
                 g.setHeight(std::max(wraps ? fm.height() : 1, room.height() - r.top()));
             }
             const int past = r.top() + (g.top() - w->y()) + g.height() - room.height();

@@ -788,6 +788,9 @@ private slots:
         QTest::newRow("a wider text") << QString::fromUtf8("Gauche X1 très long :") << 0;
         QTest::newRow("a taller line") << QString() << 24;
         QTest::newRow("both") << QString::fromUtf8("Gauche X1 très long :") << 24;
+        // So tall that the dialog stops at the screen: the viewport is
+        // shortened there, not pressed up against its title.
+        QTest::newRow("a line taller than the screen holds") << QString() << 64;
     }
     void importViewportStartsUnderItsTitle()
     {
