@@ -108,9 +108,11 @@ FrmSplash::FrmSplash(editor::frmMain &mainWindow, QWidget *parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    // Where the year needs more room than its design place, the window
-    // grows: the picture covers it whole (see Form_Load), leaving no band
-    // of bare window, and keeps its proportions.
+    // Where the year needs more room than its design place, the whole
+    // splash grows in proportion, so that the year stays on the picture's
+    // banner and the bar beside its loading text: the picture covers it
+    // whole (see Form_Load), leaving no band of bare window.
+    controls::keepsProportions(this);
     Image1 = new CoverPicture(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, kClientWidth, kClientHeight);

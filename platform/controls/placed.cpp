@@ -43,6 +43,7 @@ const char kDesignText[] = "vgDesignText";
 const char kCutText[] = "vgCutText";
 const char kFullText[] = "vgFullText";
 const char kSizedByLayout[] = "vgSizedByLayout";
+const char kKeepsProportions[] = "vgKeepsProportions";
 const char kSolved[] = "vgSolvedPlaces";
 
 // A pixel of air either side of a text, so that none touches the border of
@@ -724,6 +725,11 @@ void sizedByItsLayout(QWidget *picture)
     picture->setProperty(kSizedByLayout, true);
 }
 
+void keepsProportions(QWidget *window)
+{
+    window->setProperty(kKeepsProportions, true);
+}
+
 DesignScale fitToTexts(QWidget *unit)
 {
     if (unit->isWindow())
@@ -747,6 +753,9 @@ DesignScale fitToTexts(QWidget *unit)
     // Each text counts at the shorter of the one the design was drawn for
     // and its own: the scale answers what the font does to every text, and
     // a longer translation gets its room below, where it stands.
+    // A window that keeps its proportions scales as a whole for every text,
+    // its own included.
+    const bool proportional = unit->isWindow() && unit->property(kKeepsProportions).toBool();
     DesignScale s;
     std::vector<std::optional<TextRoom>> designRooms(nodes.size());
     for (std::size_t i = 1; i < nodes.size(); ++i) {
@@ -754,7 +763,7 @@ DesignScale fitToTexts(QWidget *unit)
         if (!n.room)
             continue;
         const QVariant designText = n.w->property(kDesignText);
-        designRooms[i] = designText.isValid() ? textRoom(n.w, designText.toString()) : n.room;
+        designRooms[i] = designText.isValid() && !proportional ? textRoom(n.w, designText.toString()) : n.room;
         if (!designRooms[i])
             designRooms[i] = n.room;
         const TextRoom &d = *designRooms[i];
@@ -774,20 +783,32 @@ DesignScale fitToTexts(QWidget *unit)
                                      ratio(neededHeight(n.w, *designRooms[i], width), n.design.height())));
     }
 
-    // Then the room each longer text lacks, where it stands.
-    for (std::size_t i = 1; i < nodes.size(); ++i)
-        nodes[i].slot = scaledRect(nodes[i].design, s);
-    nodes[0].slot = scaledRect(QRect(QPoint(), unitDesign.size()), s);
-    QSize size = solve(nodes, 0, 1.0);
-    // A window the texts would make larger than its screen gives each text
-    // the same part of the room it lacks, as much as the screen holds; the
-    // texts cut there show an ellipsis.
     const QSize room = unit->isWindow() ? screenRoom(unit) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     auto fits = [&room](const QSize &solved) {
         return solved.width() <= room.width() && solved.height() <= room.height();
     };
-    const bool cutsTexts = !fits(size);
-    if (cutsTexts) {
+    bool cutsTexts = false;
+    if (proportional) {
+        s.x = s.y = std::max(s.x, s.y);
+        // As large as the screen holds, never smaller than the design.
+        const double most = std::min(ratio(room.width(), unitDesign.width()), ratio(room.height(), unitDesign.height()));
+        if (s.x > most) {
+            s.x = s.y = std::max(1.0, most);
+            cutsTexts = true;
+        }
+    }
+
+    // Then the room each longer text lacks, where it stands; a window that
+    // keeps its proportions has none to give.
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+        nodes[i].slot = scaledRect(nodes[i].design, s);
+    nodes[0].slot = scaledRect(QRect(QPoint(), unitDesign.size()), s);
+    QSize size = solve(nodes, 0, proportional ? 0.0 : 1.0);
+    // A window the texts would make larger than its screen gives each text
+    // the same part of the room it lacks, as much as the screen holds; the
+    // texts cut there show an ellipsis.
+    if (!proportional && !fits(size)) {
+        cutsTexts = true;
         double lo = 0.0;
         double hi = 1.0;
         for (int i = 0; i < 16; ++i) {

@@ -123,6 +123,13 @@ DesignScale fitToTexts(QWidget *unit);
 // that it stays where its layout expects it, right under its title.
 void sizedByItsLayout(QWidget *picture);
 
+// A window drawn over one picture (a splash): it scales as a whole, the
+// same factor across and down, so that its texts stay where the picture
+// has room for them and the picture keeps its proportions. Where that
+// factor would take it past the screen, it stops at the screen and the
+// texts that do not fit there are cut with an ellipsis.
+void keepsProportions(QWidget *window);
+
 // A list of the system's names (drives, installed fonts) rather than of the
 // window's own texts: it needs room for the name chosen only, since any
 // other may be as long as the system makes it.

@@ -86,10 +86,10 @@ private slots:
     }
 
     // Where the year needs more room than its design place, the splash
-    // grows: it is centred at the size it grows to, and its picture covers
-    // it whole, scaled the same across and down from its top-left corner
-    // (the banner from the top row, the logo square), with no band of bare
-    // window.
+    // grows in proportion, up to the screen: it is centred at the size it
+    // grows to, and its picture covers it whole, scaled the same across and
+    // down (the banner from the top row, the logo square), with no band of
+    // bare window.
     void pictureCoversTheCentredSplash_data()
     {
         QTest::addColumn<int>("yearPixels"); // 0: the splash's own font
@@ -98,8 +98,9 @@ private slots:
         QTest::newRow("taller year") << 80 << QByteArray();
         QTest::newRow("far larger year") << 200 << QByteArray();
         // Windows-1252, as the language files are written.
-        QTest::newRow("long year from a language file")
-            << 0 << QByteArray("[FrmSplash]\r\nLabel1.Caption=\xC9" "dition 2008\r\n");
+        QTest::newRow("long year from a language file") << 0 << QByteArray("[FrmSplash]\r\nLabel1.Caption=An 2008\r\n");
+        QTest::newRow("year too long for the screen")
+            << 0 << QByteArray("[FrmSplash]\r\nLabel1.Caption=\xC9" "dition 2008, \xE9" "dition sp\xE9" "ciale\r\n");
     }
     void pictureCoversTheCentredSplash()
     {
@@ -121,15 +122,25 @@ private slots:
         m_splash->Form_Load();
         if (yearPixels > 0)
             QVERIFY(m_splash->height() > 270);
+        const QRect free = m_splash->screen()->availableGeometry();
         if (!languageFile.isEmpty()) {
-            QCOMPARE(m_splash->Label1->text(), QString::fromUtf8("\u00C9dition 2008"));
             QVERIFY(m_splash->width() > 475);
+            // The whole year where the screen has room for the splash grown
+            // in proportion; else the splash stops at the screen and the
+            // year is cut.
+            const QString year = QString::fromLatin1(languageFile.mid(languageFile.indexOf('=') + 1).chopped(2));
+            if (m_splash->Label1->text() != year) {
+                QVERIFY(m_splash->Label1->text().endsWith(QChar(0x2026)));
+                QVERIFY(m_splash->width() == free.width() || m_splash->height() == free.height());
+            }
+            QCOMPARE(QTest::currentDataTag() == QByteArray("year too long for the screen"),
+                     m_splash->Label1->text() != year);
         }
+        QVERIFY(free.contains(m_splash->frameGeometry()) || m_splash->frameGeometry().size() == free.size());
         QCOMPARE(m_splash->Image1->geometry(), m_splash->rect());
 
         // Centred on the screen's free area at the size it is shown at,
         // before it is shown and once it is.
-        const QRect free = m_splash->screen()->availableGeometry();
         // Where the splash's frame stands on the screen's free area, when it
         // is not in the middle of it.
         auto offCentre = [&]() -> QString {
@@ -202,13 +213,8 @@ private slots:
                                 .arg(m_splash->width())
                                 .arg(m_splash->height())));
 
-        // Where the picture is scaled to the splash's height (the splash
-        // grown more down than across), the loading text is still beside
-        // the bar: the ink below the banner, within the rows the bar takes.
-        // A splash grown more across than down shows the top of the
-        // picture only, the banner still under the year.
-        if (m_splash->height() / 270.0 < m_splash->width() / 475.0)
-            return;
+        // The splash grows in proportion: the loading text is still beside
+        // the bar, the ink below the banner within the rows the bar takes.
         const QRect bar = m_splash->bar->geometry();
         int inkTop = -1;
         int inkBottom = -1;
