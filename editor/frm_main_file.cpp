@@ -93,7 +93,7 @@ bool isFileToOpen(QWidget *owner, const QString &fileName)
         return false;
     if (platform::isRegularFile(fileName))
         return true;
-    QMessageBox::warning(owner, frmMain::kTitle, core::formats::unreadableIconText(fileName));
+    dialogs::showMessage(owner, QMessageBox::Warning, core::formats::unreadableIconText(fileName));
     return false;
 }
 
@@ -193,7 +193,7 @@ void frmMain::openIconFile(const QString &fileName)
     const core::formats::OpenResult result = core::formats::OpenIconFile(fileName, hooks);
     using Status = core::formats::OpenResult::Status;
     if (result.status == Status::Failed) {
-        QMessageBox::warning(this, kTitle, result.message);
+        dialogs::showMessage(this, QMessageBox::Warning, result.message);
         return;
     }
     if (result.status != Status::Opened)
@@ -218,7 +218,7 @@ void frmMain::openCommandLineFile()
     name = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
     // Missing, a folder, a FIFO or a device: told like any unreadable file.
     if (!platform::isRegularFile(name)) {
-        QMessageBox::warning(this, kTitle, core::formats::unreadableIconText(name));
+        dialogs::showMessage(this, QMessageBox::Warning, core::formats::unreadableIconText(name));
         return;
     }
     openIconFile(name);
@@ -248,13 +248,9 @@ std::uint8_t frmMain::QuerySaveChanges()
     auto &s = core::state();
     if (!s.Document.Modified)
         return 0;
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kTitle),
-                    QString::fromUtf8("Voulez vous enregistrer les modifications apportées à ce fichier ?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::Cancel);
-    box.exec();
-    const auto answer = box.standardButton(box.clickedButton());
+    const auto answer = dialogs::showMessage(
+        this, QMessageBox::Question, QString::fromUtf8("Voulez vous enregistrer les modifications apportées à ce fichier ?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Cancel);
     if (answer == QMessageBox::No)
         return 0;
     if (answer != QMessageBox::Yes)
@@ -328,9 +324,9 @@ void frmMain::mnuFile_Click(int Index)
             // A folder, a FIFO or a device now stands there: it is no
             // longer a file we can open, but it is not missing either.
             if (QFileInfo::exists(fileName))
-                QMessageBox::warning(this, kTitle, core::formats::unreadableIconText(fileName));
+                dialogs::showMessage(this, QMessageBox::Warning, core::formats::unreadableIconText(fileName));
             else
-                QMessageBox::critical(this, QString::fromUtf8(kTitle), QString::fromUtf8("Fichier non trouvé!"));
+                dialogs::showMessage(this, QMessageBox::Critical, QString::fromUtf8("Fichier non trouvé!"));
             return;
         }
         if (QuerySaveChanges() == 255)
