@@ -1,9 +1,9 @@
 #include "app/start_up.h"
 
 #include "app/frm_splash.h"
+#include "dialogs/common_dialogs.h"
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"
-#include "platform/program_title.h"
 #include "platform/shown_text.h"
 
 #include <QMessageBox>
@@ -21,7 +21,7 @@ void warnWhenSettingsUnreadable()
         return;
     // No window of ours shows yet: the box stands on its own, centred on
     // the screen.
-    QMessageBox::warning(nullptr, QString::fromUtf8(platform::kProgramTitle),
+    dialogs::showMessage(nullptr, QMessageBox::Warning,
                          QString::fromUtf8("Les réglages ne peuvent pas être lus dans « %1 » : %2.\n"
                                            "Le programme démarre avec les réglages par défaut et n'écrira pas "
                                            "dans ce fichier.")

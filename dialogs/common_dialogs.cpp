@@ -105,11 +105,26 @@ QString ShowOpenDialog(QWidget *hwndOwner, const Filter &filter, const QString &
     return path;
 }
 
+QMessageBox::StandardButton showMessage(QWidget *owner, QMessageBox::Icon icon, const QString &text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton,
+                                        QMessageBox::StandardButton escapeButton)
+{
+    QMessageBox box(icon, QString::fromUtf8(platform::kProgramTitle), text, buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    if (escapeButton != QMessageBox::NoButton)
+        box.setEscapeButton(escapeButton);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
 void showWriteError(QWidget *owner, const QString &FileName, const QString &error)
 {
-    QMessageBox::critical(owner, QString::fromUtf8(platform::kProgramTitle),
-                          QString::fromUtf8("Impossible d'enregistrer le fichier « %1 » :\n%2")
-                              .arg(platform::shownName(QDir::toNativeSeparators(FileName)), error));
+    showMessage(owner, QMessageBox::Critical,
+                QString::fromUtf8("Impossible d'enregistrer le fichier « %1 » :\n%2")
+                    .arg(platform::shownName(QDir::toNativeSeparators(FileName)), error));
 }
 
 QString ShowSaveDialog(QWidget *hwndOwner, const Filter &filter, const QString &Title, const QString &DefExt)

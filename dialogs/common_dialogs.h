@@ -4,6 +4,7 @@
 // fixed "nothing" (-1, "") when the user cancels.
 
 #include <QList>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,15 @@ QString ShowOpenDialog(QWidget *hwndOwner, const Filter &filter, const QString &
 // The full path to write, or "". DefExt (without the dot) is appended to a
 // name typed without an extension; an existing file is confirmed first.
 QString ShowSaveDialog(QWidget *hwndOwner, const Filter &filter, const QString &Title, const QString &DefExt);
+
+// Every message the program shows: a box titled with the program's name,
+// with `icon` and `buttons`, answering the button pressed. Its text is
+// shown as written: a file's name or a language file's text in it is never
+// taken for markup.
+QMessageBox::StandardButton showMessage(QWidget *owner, QMessageBox::Icon icon, const QString &text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                        QMessageBox::StandardButton escapeButton = QMessageBox::NoButton);
 
 // Shows a failed write of a file the user chose: critical icon, the
 // program's title, the file's name and the system's text.

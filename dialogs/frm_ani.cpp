@@ -8,7 +8,6 @@
 #include "platform/file_io.h"
 #include "platform/numbers.h"
 #include "platform/pe/icon_image.h"
-#include "platform/program_title.h"
 
 #include <QDir>
 #include <QLabel>
@@ -17,15 +16,6 @@
 #include <QMessageBox>
 
 namespace dialogs {
-
-namespace {
-
-QString title()
-{
-    return QString::fromUtf8(platform::kProgramTitle);
-}
-
-} // namespace
 
 frmAni::frmAni(core::EditorHost &host, QWidget *owner)
     : QDialog(owner)
@@ -152,8 +142,7 @@ void frmAni::fleFile_DblClick()
 void frmAni::cmdAdd_Click()
 {
     if (fleFile->fileName().isEmpty()) {
-        QMessageBox::warning(this, title(), QString::fromUtf8("Vous devez selectionner le fichier a ajouté !"),
-                             QMessageBox::Ok);
+        showMessage(this, QMessageBox::Warning, QString::fromUtf8("Vous devez selectionner le fichier a ajouté !"));
         return;
     }
     lstFiles->addItem(fleFile->fullPath());
@@ -170,12 +159,11 @@ void frmAni::cmdCreate_Click()
 {
     const double interval = platform::numericPrefix(txtInterval->text());
     if (!(interval >= 1.0)) {
-        QMessageBox::critical(this, title(), QString::fromUtf8("Intervale invalide"), QMessageBox::Ok);
+        showMessage(this, QMessageBox::Critical, QString::fromUtf8("Intervale invalide"));
         return;
     }
     if (lstFiles->count() == 0) {
-        QMessageBox::warning(this, title(), QString::fromUtf8("SVP, selectionnez quelques fichiers !"),
-                             QMessageBox::Ok);
+        showMessage(this, QMessageBox::Warning, QString::fromUtf8("SVP, selectionnez quelques fichiers !"));
         return;
     }
     const QString target = ShowSaveDialog(this, {{QStringLiteral("Animated cursors (*.ani)"), QStringLiteral("*.ani")}},
@@ -189,7 +177,7 @@ void frmAni::cmdCreate_Click()
     for (int i = 0; i < lstFiles->count(); ++i) {
         auto frame = core::formats::readAniFrame(lstFiles->item(i)->text());
         if (!frame) {
-            QMessageBox::critical(this, title(), frame.error, QMessageBox::Ok);
+            showMessage(this, QMessageBox::Critical, frame.error);
             return;
         }
         frames.push_back(std::move(frame.bytes));
@@ -199,7 +187,7 @@ void frmAni::cmdCreate_Click()
         frames, core::formats::aniDisplayRate(interval), core::formats::aniTitleText(dialogs::WebAddress()),
         std::span(reinterpret_cast<const std::uint8_t *>(author.data()), author.size()));
     if (!bytes) {
-        QMessageBox::critical(this, title(), QString::fromUtf8("Animation trop volumineuse."), QMessageBox::Ok);
+        showMessage(this, QMessageBox::Critical, QString::fromUtf8("Animation trop volumineuse."));
         return;
     }
     if (const auto written = platform::writeFileAtomically(target, *bytes); !written)

@@ -1,12 +1,12 @@
 #include "dialogs/frm_extract.h"
 
+#include "dialogs/common_dialogs.h"
 #include "platform/lang/modtrans.h"
 #include "core/blits.h"
 #include "platform/controls/placed.h"
 #include "platform/numbers.h"
 #include "platform/pe/icon_image.h"
 #include "platform/pe/pe_icons.h"
-#include "platform/program_title.h"
 #include "platform/shown_text.h"
 
 #include <QDir>
@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -145,6 +144,10 @@ void frmExtract::buildControls()
             + QString::fromUtf8("Si vous voulez extraire d'autres types de fichier utilisez notre "
                                 "freeware Velqor Scavenger qui se trouve sur notre site web"),
         {8, 192, 366, 45});
+    lblNotShown = label(FramePlus3, "lblNotShown",
+                        QString::fromUtf8("Ce fichier a d'autres icons, qui ne sont pas montrés."),
+                        {168, 72, 206, 37});
+    lblNotShown->hide();
     ButtonPlus1 = button(this, "ButtonPlus1", "&Suivant", {272, 264, 97, 25});
     cmdCancel = button(this, "cmdCancel", "&Annuler", {384, 264, 97, 25});
 
@@ -178,7 +181,7 @@ void frmExtract::Form_Load()
     m_loaded = true;
     Grid.SelRect = {};
     lang::FormTexts texts(this);
-    for (QLabel *l : {Label1, Label2, Label4})
+    for (QLabel *l : {Label1, Label2, Label4, lblNotShown})
         texts.add(l, l->objectName(), -1, lang::TextKind::Label);
     for (QWidget *w : std::initializer_list<QWidget *>{FramePlus1, FramePlus2, FramePlus3, cmdExtract, ButtonPlus1,
                                                        cmdCancel})
@@ -192,7 +195,7 @@ void frmExtract::drvDrive_Change()
     const QString error = drDir->setPath(drvDrive->drive());
     if (error.isEmpty())
         return;
-    QMessageBox::critical(this, QString::fromUtf8(platform::kProgramTitle), error, QMessageBox::Ok);
+    showMessage(this, QMessageBox::Critical, error);
     // Back to the root, unless the root itself failed: that would ask forever.
     if (drvDrive->drive() != QDir::rootPath())
         drvDrive->setDrive(QDir::rootPath());
@@ -218,13 +221,37 @@ void frmExtract::drawCell(int x, int y, const std::function<bool(Surface &)> &dr
         platform::gdi::bitBlt(s, x, y, kCell, kCell, cell, 0, 0, platform::gdi::SRCCOPY);
 }
 
+QString frmExtract::refusal(const QString &path, const platform::pe::IconSet &icons) const
+{
+    using platform::pe::IconListing;
+    const QString name = platform::shownName(QFileInfo(path).fileName());
+    if (icons.listing() == IconListing::Unreadable) {
+        const QString why = icons.error().isEmpty() ? QString::fromUtf8("il est tronqué ou endommagé.") : icons.error();
+        return QString::fromUtf8("Le fichier « %1 » ne peut pas être lu :\n%2").arg(name, why);
+    }
+    if (icons.listing() == IconListing::Limited && icons.count() == 0)
+        return QString::fromUtf8("Le fichier « %1 » ne peut pas être lu :\nil a trop d'entrées pour que ses icons "
+                                 "soient listés.")
+            .arg(name);
+    // The grid showed icons the file no longer has: what it holds now is
+    // not what was chosen.
+    if (m_shownIcons > 0 && Grid.SelIndex >= icons.count())
+        return QString::fromUtf8("Le fichier « %1 » a changé depuis que ses icons ont été montrés : choisissez-le "
+                                 "de nouveau.")
+            .arg(name);
+    return {};
+}
+
 void frmExtract::fleFile_Click()
 {
     const QString path = fleFile->fullPath();
     // The file is read once for the whole grid; an image many icons share
     // is decoded once.
     platform::pe::IconSet icons(path, kGridPixelBudget);
-    const int n = std::clamp(icons.count(), 0, kMaxGridIcons);
+    m_shownIcons = 0;
+    const QString refused = refusal(path, icons);
+    const int n = refused.isEmpty() ? std::clamp(icons.count(), 0, kMaxGridIcons) : 0;
+    lblNotShown->setVisible(n > 0 && (n < icons.count() || icons.listing() == platform::pe::IconListing::Limited));
 
     if (n > 9) {
         scrPreview->setValue(0);
@@ -240,6 +267,18 @@ void frmExtract::fleFile_Click()
     Surface &s = picIcons->surface();
     platform::gdi::fillRect(s, s.rect(), Brush::solid(platform::kWhite));
 
+    if (!refused.isEmpty()) {
+        // Neither an icon nor "no icons": the grid stays empty and nothing
+        // can be chosen in it.
+        Grid.IconCount = 0;
+        scrPreview->setMaximum(0);
+        m_gridWork = icons.work();
+        Grid.SelRect = {};
+        Grid.SelIndex = 0;
+        picIcons->refresh();
+        showMessage(this, QMessageBox::Critical, refused);
+        return;
+    }
     if (n == 0) {
         if (const auto icon = platform::pe::associatedIconFile(path)) {
             drawCell(0, 0, [&](Surface &cell) { return platform::pe::drawIconFile(cell, *icon); });
@@ -263,6 +302,7 @@ void frmExtract::fleFile_Click()
     }
 
     Grid.IconCount = n;
+    m_shownIcons = n;
     int x = 0, y = 0;
     for (int i = 0; i < n; ++i) {
         drawCell(x, y, [&](Surface &cell) { return icons.draw(i, cell); }); // unreadable: left empty
@@ -325,21 +365,30 @@ void frmExtract::scrPreview_Change()
 void frmExtract::cmdExtract_Click()
 {
     const QString path = fleFile->fullPath();
-    const int n = platform::pe::iconCount(path);
+    // The file is listed again: it may have changed since its grid was
+    // drawn. One that cannot be read, or no longer holds the icon chosen,
+    // leaves the picture as it is; the dialog stays open for another choice.
+    // A file that went away is told as missing below.
+    const platform::pe::IconSet icons(path, 0);
+    if (QFileInfo::exists(path)) {
+        if (const QString refused = refusal(path, icons); !refused.isEmpty()) {
+            showMessage(this, QMessageBox::Critical, refused);
+            return;
+        }
+    }
+    const int n = icons.count();
     const int result = n == 0 ? core::ExtractIconToImage(path, 1, 0)
                               : core::ExtractIconToImage(path, 2, Grid.SelIndex);
     if (result == core::kExtractMissing) {
         // The file went away since it was shown: the picture is as it was.
-        QMessageBox::critical(this, QString::fromUtf8(platform::kProgramTitle),
-                              QString::fromUtf8("Fichier non trouvé!"), QMessageBox::Ok);
+        showMessage(this, QMessageBox::Critical, QString::fromUtf8("Fichier non trouvé!"));
         return;
     }
     if (result == core::kExtractUnreadable) {
         // A damaged icon: the picture is as it was, another may be chosen.
-        QMessageBox::critical(this, QString::fromUtf8(platform::kProgramTitle),
-                              QString::fromUtf8("L'icône ne peut pas être lue : le fichier « %1 » est endommagé.")
-                                  .arg(platform::shownName(QFileInfo(path).fileName())),
-                              QMessageBox::Ok);
+        showMessage(this, QMessageBox::Critical,
+                    QString::fromUtf8("L'icône ne peut pas être lue : le fichier « %1 » est endommagé.")
+                        .arg(platform::shownName(QFileInfo(path).fileName())));
         return;
     }
     m_host.RePaint();

@@ -71,6 +71,9 @@ public:
     QLabel *Label2 = nullptr;
     controls::ButtonPlus *cmdExtract = nullptr;
     QLabel *Label4 = nullptr;
+    // Shown under the instruction when the grid does not show every icon of
+    // the file: past what the walk reads or what the grid holds.
+    QLabel *lblNotShown = nullptr;
     controls::ButtonPlus *ButtonPlus1 = nullptr;
     controls::ButtonPlus *cmdCancel = nullptr;
 
@@ -84,10 +87,15 @@ private:
     void drawCell(int x, int y, const std::function<bool(platform::gdi::Surface &)> &draw);
     // The grid box's top-left in the viewport's pixels.
     void moveGrid(int x, int y);
+    // Why the icons of the file at `path`, listed as `icons`, cannot be
+    // taken: "" when they can.
+    QString refusal(const QString &path, const platform::pe::IconSet &icons) const;
 
     IconGridInfo Grid;
     platform::pe::IconSetWork m_gridWork;
     QWidget *m_viewport = nullptr;
+    // The icons of its own the file shown in the grid had then.
+    int m_shownIcons = 0;
     core::EditorHost &m_host;
     bool m_loaded = false;
 };

@@ -6,7 +6,6 @@
 #include "dialogs/common_dialogs.h"
 #include "platform/controls/placed.h"
 #include "platform/numbers.h"
-#include "platform/program_title.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -27,8 +26,6 @@ namespace dialogs {
 using platform::gdi::Surface;
 
 namespace {
-
-const QString kTitle = QString::fromUtf8(platform::kProgramTitle);
 
 const Filter kPictureFilter = {
     {QStringLiteral("Supported pictures"), QStringLiteral("*.bmp;*.dib;*.gif;*.jpg;*.wmf;*.emf")},
@@ -303,7 +300,7 @@ void frmImport::cmdSelect_Click()
     core::formats::LoadedPicture loaded = core::formats::loadPicture(fileName);
     if (!loaded.picture) {
         ChildWindow child(m_childDepth);
-        QMessageBox::critical(this, kTitle, loaded.error);
+        showMessage(this, QMessageBox::Critical, loaded.error);
         return;
     }
     m_picture = std::move(*loaded.picture);
@@ -447,9 +444,9 @@ void frmImport::cmdImport_Click()
     const Corners c = arranged();
     if (c.x2 == c.x1 || c.y2 == c.y1) {
         ChildWindow child(m_childDepth);
-        QMessageBox::warning(this, kTitle,
-                             QString::fromUtf8("Le rectangle à importer est vide : tracez-le sur l'image ou "
-                                               "tapez ses deux coins."));
+        showMessage(this, QMessageBox::Warning,
+                    QString::fromUtf8("Le rectangle à importer est vide : tracez-le sur l'image ou "
+                                      "tapez ses deux coins."));
         return;
     }
     Surface &doc = core::state().Document.hDC;

@@ -1,11 +1,11 @@
 #include "dialogs/frm_print.h"
 
+#include "dialogs/common_dialogs.h"
 #include "platform/lang/modtrans.h"
 #include "platform/controls/placed.h"
 #include "core/blits.h"
 #include "core/editor_state.h"
 #include "platform/numbers.h"
-#include "platform/program_title.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -267,7 +267,7 @@ void frmPrint::cmdPrint_Click()
 {
     const QString error = printPicture(*m_printer, core::state().Document.hDC, printedSize(cboStretch->currentText()));
     if (!error.isEmpty()) {
-        QMessageBox::information(this, QString::fromUtf8(platform::kProgramTitle), error);
+        showMessage(this, QMessageBox::Information, error);
         return;
     }
     accept();

@@ -1,11 +1,11 @@
 #include "dialogs/frm_save.h"
 
+#include "dialogs/common_dialogs.h"
 #include "platform/lang/modtrans.h"
 #include "platform/controls/placed.h"
 #include "core/editor_state.h"
 #include "platform/gdi/surface.h"
 #include "platform/numbers.h"
-#include "platform/program_title.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,8 +25,6 @@ using namespace platform::gdi;
 namespace {
 
 QPointer<frmSave> g_instance;
-
-const char *const kTitle = platform::kProgramTitle;
 
 struct DepthEntry {
     const char *text;
@@ -222,12 +220,14 @@ void frmSave::cmdOK_Click()
     if (!Frame2->isHidden()) {
         const double x = platform::numericPrefix(txtHotX->text());
         if (x > 31 || x < 0) {
-            QMessageBox::warning(this, kTitle, QString::fromUtf8("X Hotspot doit avoir une valeur entre 0 et 31 !"));
+            showMessage(this, QMessageBox::Warning,
+                        QString::fromUtf8("X Hotspot doit avoir une valeur entre 0 et 31 !"));
             return;
         }
         const double y = platform::numericPrefix(txtHotY->text());
         if (y > 31 || y < 0) {
-            QMessageBox::warning(this, kTitle, QString::fromUtf8("Y Hotspot doit avoir une valeur entre 0 et 31 !"));
+            showMessage(this, QMessageBox::Warning,
+                        QString::fromUtf8("Y Hotspot doit avoir une valeur entre 0 et 31 !"));
             return;
         }
         s.HotSpotX = platform::roundToInt16(x);

@@ -2,6 +2,7 @@
 // other programs through the system clipboard.
 
 #include "editor/frm_main.h"
+#include "dialogs/common_dialogs.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -148,7 +149,7 @@ void frmMain::mnuEdit_Click(int Index)
             break;
         const QImage picture = QGuiApplication::clipboard()->image();
         if (picture.isNull()) {
-            QMessageBox::critical(this, QString::fromUtf8(kTitle), unreadablePictureMessage(*data));
+            dialogs::showMessage(this, QMessageBox::Critical, unreadablePictureMessage(*data));
             break;
         }
         const Surface corner = Surface::fromImage(pastedCorner(picture));

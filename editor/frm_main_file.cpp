@@ -93,14 +93,14 @@ bool isFileToOpen(QWidget *owner, const QString &fileName)
         return false;
     if (platform::isRegularFile(fileName))
         return true;
-    QMessageBox::warning(owner, frmMain::kTitle, core::formats::unreadableIconText(fileName));
+    dialogs::showMessage(owner, QMessageBox::Warning, core::formats::unreadableIconText(fileName));
     return false;
 }
 
 // A file named to be opened that is not there.
 void showFileNotFound(QWidget *owner)
 {
-    QMessageBox::critical(owner, QString::fromUtf8(frmMain::kTitle), QString::fromUtf8("Fichier non trouvé!"));
+    dialogs::showMessage(owner, QMessageBox::Critical, QString::fromUtf8("Fichier non trouvé!"));
 }
 
 // A name that is there but names no file: a folder, a FIFO, a device.
@@ -205,7 +205,7 @@ void frmMain::openIconFile(const QString &fileName)
     const core::formats::OpenResult result = core::formats::OpenIconFile(fileName, hooks);
     using Status = core::formats::OpenResult::Status;
     if (result.status == Status::Failed) {
-        QMessageBox::warning(this, kTitle, result.message);
+        dialogs::showMessage(this, QMessageBox::Warning, result.message);
         return;
     }
     if (result.status != Status::Opened)
@@ -237,7 +237,7 @@ void frmMain::openCommandLineFile()
         return;
     }
     if (!platform::isRegularFile(name)) {
-        QMessageBox::warning(owner, QString::fromUtf8(kTitle), notAFileText(name));
+        dialogs::showMessage(owner, QMessageBox::Warning, notAFileText(name));
         return;
     }
     openIconFile(name);
@@ -267,13 +267,9 @@ std::uint8_t frmMain::QuerySaveChanges()
     auto &s = core::state();
     if (!s.Document.Modified)
         return 0;
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kTitle),
-                    QString::fromUtf8("Voulez vous enregistrer les modifications apportées à ce fichier ?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::Cancel);
-    box.exec();
-    const auto answer = box.standardButton(box.clickedButton());
+    const auto answer = dialogs::showMessage(
+        this, QMessageBox::Question, QString::fromUtf8("Voulez vous enregistrer les modifications apportées à ce fichier ?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Cancel);
     if (answer == QMessageBox::No)
         return 0;
     if (answer != QMessageBox::Yes)
@@ -347,7 +343,7 @@ void frmMain::mnuFile_Click(int Index)
             // A folder, a FIFO or a device now stands there: it is no
             // longer a file we can open, but it is not missing either.
             if (QFileInfo::exists(fileName))
-                QMessageBox::warning(this, kTitle, core::formats::unreadableIconText(fileName));
+                dialogs::showMessage(this, QMessageBox::Warning, core::formats::unreadableIconText(fileName));
             else
                 showFileNotFound(this);
             return;

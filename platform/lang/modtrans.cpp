@@ -72,6 +72,13 @@ void setCaption(TranslatableItem &item, const QString &text)
 {
     QObject *target = item.target;
     if (auto *action = qobject_cast<QAction *>(target)) {
+        // A menu, in the menu bar or in another menu, keeps a caption to be
+        // opened by: as a separator, or blank, it would leave no way to its
+        // items, nor back to another language. It keeps its own caption then.
+        if (action->menu() && (text == u"-" || text.trimmed().isEmpty())) {
+            action->setText(item.designCaption);
+            return;
+        }
         // A menu item captioned "-" is a separator, as at design time.
         const bool separator = text == u"-";
         if (action->isSeparator() != separator)

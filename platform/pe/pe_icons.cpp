@@ -3,6 +3,7 @@
 #include "platform/bytes.h"
 #include "platform/file_read.h"
 #include "platform/pe/icon_image.h"
+#include "platform/system_error.h"
 
 #include <QFile>
 
@@ -41,12 +42,18 @@ public:
     // Reads exactly `length` bytes at `offset`; false when outside.
     bool read(std::uint64_t offset, std::size_t length, std::uint8_t *out)
     {
-        if (offset > size() || length > size() - offset)
+        if (offset > size() || length > size() - offset) {
+            m_pastEnd = true;
             return false;
+        }
         m_bytesRead += length;
         return readAt(offset, length, out);
     }
     std::uint64_t bytesRead() const { return m_bytesRead; }
+    // Whether a read went past the end of the data, and the system's error
+    // (errno) of a read that failed, 0 for none.
+    bool pastEnd() const { return m_pastEnd; }
+    int systemError() const { return m_systemError; }
 
     bool u16(std::uint64_t at, std::uint16_t &v)
     {
@@ -67,6 +74,9 @@ public:
 
 protected:
     virtual bool readAt(std::uint64_t offset, std::size_t length, std::uint8_t *out) = 0;
+
+    bool m_pastEnd = false;
+    int m_systemError = 0;
 
 private:
     std::uint64_t m_bytesRead = 0;
@@ -97,12 +107,16 @@ class FileSource : public Source {
 public:
     explicit FileSource(const QString &path)
     {
-        if (platform::openRegularFile(m_file, path)) {
+        const ReadOpenResult opened = platform::openRegularFile(m_file, path);
+        if (opened) {
             m_open = true;
             m_size = std::uint64_t(std::max<qint64>(0, m_file.size()));
+        } else {
+            m_openError = opened.error;
         }
     }
     bool isOpen() const { return m_open; }
+    QString openError() const { return m_openError; }
     std::uint64_t size() const override { return m_size; }
 
 protected:
@@ -112,6 +126,10 @@ protected:
             const ssize_t n = ::pread(m_file.handle(), out, length, off_t(offset));
             if (n < 0 && errno == EINTR)
                 continue;
+            if (n < 0)
+                m_systemError = errno;
+            else if (n == 0)
+                m_pastEnd = true; // shorter than when it was opened
             if (n <= 0)
                 return false;
             out += n;
@@ -123,6 +141,7 @@ protected:
 
 private:
     QFile m_file;
+    QString m_openError;
     bool m_open = false;
     std::uint64_t m_size = 0;
 };
@@ -169,6 +188,14 @@ public:
     // costs no more than one that spells them all out.
     std::uint64_t entriesRead() const { return m_entriesRead; }
     bool exhausted() const { return m_exhausted; }
+    // Whether a directory had more entries than are read of one, or the
+    // walk ran out: some entries went unseen.
+    bool limited() const { return m_capped || m_exhausted; }
+    // Whether the file starts as an executable does: past that, a file that
+    // ends early is one cut short, not one of another kind.
+    bool signedAsExecutable() const { return m_signed; }
+    // Whether the file ends before what its headers say it holds.
+    bool cutShort() const { return m_src.pastEnd() || m_cutShort; }
 
     // The entries of the directory at `offset` from the resource base,
     // named first, then ids ascending.
@@ -178,9 +205,14 @@ public:
         std::uint16_t named = 0, ids = 0;
         if (!m_src.u16(m_base + offset + 12, named) || !m_src.u16(m_base + offset + 14, ids))
             return false;
-        const std::uint32_t count = std::uint32_t(named) + ids;
-        if (count > kMaxEntriesPerDirectory || std::uint64_t(offset) + 16 + 8ull * count > m_resourceSize
-            || !charge(count))
+        std::uint32_t count = std::uint32_t(named) + ids;
+        // Only the first entries of a huge directory are read: named first,
+        // then ids ascending, as a linker writes them.
+        if (count > kMaxEntriesPerDirectory) {
+            count = kMaxEntriesPerDirectory;
+            m_capped = true;
+        }
+        if (std::uint64_t(offset) + 16 + 8ull * count > m_resourceSize || !charge(count))
             return false;
         std::vector<std::uint8_t> raw(8 * std::size_t(count));
         if (count && !m_src.read(m_base + offset + 16, raw.size(), raw.data()))
@@ -284,6 +316,7 @@ private:
         if (!m_src.read(0, 2, mz) || mz[0] != 'M' || mz[1] != 'Z' || !m_src.u32(0x3C, peOffset)
             || !m_src.u32(peOffset, signature) || signature != 0x00004550u)
             return false;
+        m_signed = true;
         const std::uint64_t coff = std::uint64_t(peOffset) + 4;
         std::uint16_t sectionCount = 0, optionalSize = 0, magic = 0;
         if (!m_src.u16(coff + 2, sectionCount) || !m_src.u16(coff + 16, optionalSize))
@@ -318,11 +351,12 @@ private:
             return false;
         m_base = base;
         // The resource data may claim more than its section holds.
+        m_cutShort = m_cutShort || resourceSize > m_src.size() - base;
         m_resourceSize = std::uint32_t(std::min<std::uint64_t>(resourceSize, m_src.size() - base));
         return true;
     }
 
-    bool rvaToOffset(std::uint32_t rva, std::uint32_t length, std::uint64_t &offset) const
+    bool rvaToOffset(std::uint32_t rva, std::uint32_t length, std::uint64_t &offset)
     {
         for (const Section &s : m_sections) {
             const std::uint64_t extent = std::max(s.virtualSize, s.rawSize);
@@ -331,7 +365,10 @@ private:
                 if (within + length > s.rawSize)
                     return false;
                 offset = std::uint64_t(s.rawOffset) + within;
-                return offset + length <= m_src.size();
+                if (offset + length <= m_src.size())
+                    return true;
+                m_cutShort = true;
+                return false;
             }
         }
         return false;
@@ -349,6 +386,9 @@ private:
     const std::uint64_t m_entryBudget;
     std::uint64_t m_entriesRead = 0;
     bool m_exhausted = false;
+    bool m_capped = false;
+    bool m_signed = false;
+    bool m_cutShort = false;
 };
 
 // The RT_ICON images of a file by id, each found once however many groups
@@ -559,6 +599,8 @@ struct IconSet::Impl {
     std::uint64_t byteBudget = 0;
     IconSetWork work;
     int count = 0;
+    IconListing listing = IconListing::Complete;
+    QString error;
     // An icon or cursor file: its bytes.
     std::optional<std::vector<std::uint8_t>> iconFile;
     // A PE file: its groups, and its images by id.
@@ -699,14 +741,30 @@ IconSet::IconSet(const QString &path, std::uint64_t pixelBudget)
         return;
     }
     d->src = std::make_unique<FileSource>(path);
-    if (!d->src->isOpen())
+    if (!d->src->isOpen()) {
+        d->listing = IconListing::Unreadable;
+        d->error = d->src->openError();
         return;
+    }
     d->res = std::make_unique<PeResources>(*d->src);
     if (d->res->ok() && d->res->typeEntries(kGroupIcon, d->groups)) {
         d->images = std::make_unique<IconImages>(*d->res);
         d->count = int(d->groups.size());
     }
     d->tally();
+    // Told apart: a file the system would not read, an executable cut short
+    // before its icons could be listed, one whose icons are more than the
+    // walk reads, and the rest, which hold what was listed, maybe nothing.
+    if (const int error = d->src->systemError()) {
+        d->listing = IconListing::Unreadable;
+        d->error = platform::systemErrorText(error);
+        d->groups.clear();
+        d->count = 0;
+    } else if (d->count == 0 && d->res->signedAsExecutable() && d->res->cutShort()) {
+        d->listing = IconListing::Unreadable;
+    } else if (d->res->limited()) {
+        d->listing = IconListing::Limited;
+    }
 }
 
 IconSet::~IconSet() = default;
@@ -714,6 +772,16 @@ IconSet::~IconSet() = default;
 int IconSet::count() const
 {
     return d->count;
+}
+
+IconListing IconSet::listing() const
+{
+    return d->listing;
+}
+
+QString IconSet::error() const
+{
+    return d->error;
 }
 
 const IconSetWork &IconSet::work() const

@@ -39,6 +39,13 @@ std::optional<std::vector<std::uint8_t>> iconFile(const QString &path, int index
 // icon number 2; nothing for other files.
 std::optional<std::vector<std::uint8_t>> associatedIconFile(const QString &path);
 
+// How far the walk through a file's icons got, once it listed them.
+enum class IconListing {
+    Complete,   // every icon the file holds is listed; it may hold none
+    Unreadable, // the file could not be read: IconSet::error() says why
+    Limited,    // the walk stopped at one of its limits: the icons before it are listed
+};
+
 // The work an IconSet did: what it read and what it decoded.
 struct IconSetWork {
     int imagesRead = 0;              // distinct images read, at least their header
@@ -72,7 +79,8 @@ constexpr std::uint64_t kGridPixelBudget = 4 * 1024 * 1024;
 //   only while `pixelBudget` decoded pixels and kReadBytesPerPixel bytes
 //   read per pixel of that budget are not spent.
 // What the budgets do not cover is not drawn, like an image that cannot be
-// read.
+// read. A resource directory lists at most its first 4,096 entries: a
+// library with more icons lists those, and tells that it stopped there.
 class IconSet {
 public:
     IconSet(const QString &path, std::uint64_t pixelBudget);
@@ -80,8 +88,14 @@ public:
     IconSet(const IconSet &) = delete;
     IconSet &operator=(const IconSet &) = delete;
 
-    // As iconCount().
+    // The icons listed: as iconCount(), the first ones only when the walk
+    // stopped at a limit, none when the file could not be read.
     int count() const;
+    IconListing listing() const;
+    // Why the file could not be read, in the system's words; "" when it
+    // could, and when it is an executable cut short, for which the system
+    // has no words.
+    QString error() const;
     // Draws icon `index` at (0, 0) of `dst` as drawIconFile() draws it;
     // false, drawing nothing, when it cannot be read or is over budget.
     bool draw(int index, gdi::Surface &dst);

@@ -165,6 +165,42 @@ private slots:
         }
     }
 
+    // A failed write names the file as written, never as markup: the box
+    // shows plain text, titled with the program's name.
+    void writeErrorShowsTheNameAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << "<b>BOLD.ico";
+        QTest::newRow("image") << "<img src=pic.png>.ico";
+        QTest::newRow("entity") << "a&amp;b.ico";
+    }
+    void writeErrorShowsTheNameAsWritten()
+    {
+        QFETCH(QString, name);
+        ModalScript script;
+        QString text, title;
+        Qt::TextFormat format = Qt::AutoText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        script.then([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box)
+                return false;
+            text = box->text();
+            title = box->windowTitle();
+            format = box->textFormat();
+            icon = box->icon();
+            QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
+            return true;
+        });
+        dialogs::showWriteError(nullptr, "/tmp/" + name, "No space left on device");
+        QVERIFY(script.done());
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(title, QString("Velqor Glyphsmith"));
+        QCOMPARE(text, QString::fromUtf8("Impossible d'enregistrer le fichier « /tmp/%1 » :\nNo space left on device")
+                           .arg(name));
+    }
+
     void customColoursLastForTheRun()
     {
         auto &cust = core::state().CustColors;

@@ -1,6 +1,7 @@
 vg_add_qt_test(test_frm_save dialogs/frm_save_test.cpp dialogs/modal_helpers.h)
 vg_add_qt_test(test_common_dialogs dialogs/common_dialogs_test.cpp dialogs/modal_helpers.h)
 vg_add_qt_test(test_frm_extract dialogs/frm_extract_test.cpp dialogs/modal_helpers.h)
+set_property(TEST test_frm_extract APPEND PROPERTY ENVIRONMENT_MODIFICATION "${VG_FAIL_IO_PRELOAD}")
 vg_add_qt_test(test_frm_ani dialogs/frm_ani_test.cpp dialogs/modal_helpers.h)
 set_property(TEST test_frm_ani APPEND PROPERTY ENVIRONMENT_MODIFICATION "${VG_FAIL_IO_PRELOAD}")
 vg_add_qt_test(test_frm_import dialogs/frm_import_test.cpp dialogs/modal_helpers.h)

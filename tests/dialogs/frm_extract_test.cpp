@@ -9,8 +9,10 @@
 #include "platform/bytes.h"
 #include "platform/controls/placed.h"
 #include "platform/ini/settings_store.h"
+#include "platform/system_error.h"
 #include "tests/core/test_pictures.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/support/fail_io.h"
 #include "tests/support/fake_editor_host.h"
 #include "tests/support/fifo_watchdog.h"
 #include "tests/support/list_click.h"
@@ -22,6 +24,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <optional>
+
+#include <cerrno>
 #include <sys/stat.h>
 
 using dialogs::frmExtract;
@@ -140,6 +145,36 @@ Colour documentCentre()
     return platform::gdi::getPixel(core::state().Document.hDC, 16, 16);
 }
 
+// Whether every pixel of the picture is `colour`.
+bool pictureIsFlat(Colour colour)
+{
+    const auto &doc = core::state().Document.hDC;
+    for (int y = 0; y < doc.height(); ++y)
+        for (int x = 0; x < doc.width(); ++x)
+            if (platform::gdi::getPixel(doc, x, y) != colour)
+                return false;
+    return true;
+}
+
+// A message box as it was shown; OK pressed.
+struct SeenMessage {
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+};
+
+void answerMessage(ModalScript &script, SeenMessage &seen)
+{
+    script.then([&seen](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box)
+            return false;
+        seen = {box->text(), box->windowTitle(), box->icon(), box->textFormat()};
+        QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
+        return true;
+    });
+}
+
 } // namespace
 
 class FrmExtractTest : public QObject {
@@ -195,6 +230,7 @@ private slots:
         QVERIFY(dlg.grid().SelRect.isEmpty());
         QCOMPARE(dlg.picIcons->geometry(), QRect(0, 0, 96, 96));
         QVERIFY(!dlg.scrPreview->isEnabled());
+        QVERIFY(dlg.lblNotShown->isHidden());
         for (int i = 0; i < cells.size(); ++i)
             QCOMPARE(cellColour(dlg, i), cells[i]);
         // The cells after the last icon stay white.
@@ -575,8 +611,8 @@ private slots:
     }
 
     // A link to a FIFO clicked in the list is a file that cannot be read:
-    // nothing waits, the grid says it has no icons, and "&Extraire" leaves
-    // the picture as it was.
+    // nothing waits, a message says so and the grid is left empty, and
+    // "&Extraire" says so again and leaves the picture as it was.
     void linkToAFifoIsUnreadable()
     {
         frmExtract dlg(m_host);
@@ -585,15 +621,17 @@ private slots:
         testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo()).toStdString());
         QVERIFY(testsupport::clickRow(*dlg.fleFile, "red.ico"));
         QCOMPARE(dlg.grid().IconCount, 1);
+        ModalScript script;
+        SeenMessage shown;
+        answerMessage(script, shown);
         QVERIFY(testsupport::clickRow(*dlg.fleFile, "stuck.dll"));
+        QVERIFY(script.done());
         QVERIFY2(!watchdog.fired(), "the grid waited on a FIFO");
+        QVERIFY(shown.text.contains(QString::fromUtf8("« stuck.dll »")));
         QCOMPARE(dlg.grid().IconCount, 0);
-        // The red icon is gone; the note for a file without icons is left,
-        // whose letters may cross the first cell's middle in any font.
         QVERIFY(!cellHolds(dlg, 0, rgb(255, 0, 0)));
         dlg.ButtonPlus1->click();
         QVERIFY(dlg.FramePlus3->isVisible());
-        ModalScript script;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         script.messageBox(QMessageBox::Ok, nullptr, &icon);
         dlg.cmdExtract->click();
@@ -604,6 +642,120 @@ private slots:
         QCOMPARE(m_host.calls, QStringList());
         QCOMPARE(documentCentre(), platform::Colour(0x123456));
         QVERIFY(core::state().Document.Modified);
+    }
+
+    // A file that cannot be read when it is clicked, or that is cut short
+    // or emptied after its grid was drawn: a message names it as written,
+    // and "&Extraire" takes nothing from it. The picture keeps its pixels
+    // and its modified flag, and the document its file, which the main
+    // window's caption names: a later save must not write a white icon
+    // over that file.
+    void unreadableFileLeavesThePicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("change"); // "locked": made unreadable before the click; else after the grid
+        QTest::addColumn<QString>("reason"); // what the message says after the name
+        const QString denied = QString::fromUtf8(" ne peut pas être lu :\n") + platform::systemErrorText(EACCES);
+        QTest::newRow("cannot be opened") << "locked.dll" << "locked" << denied;
+        QTest::newRow("cut short after its grid was drawn")
+            << "cut.dll" << "cut" << QString::fromUtf8(" ne peut pas être lu :\nil est tronqué ou endommagé.");
+        QTest::newRow("emptied after its grid was drawn")
+            << "emptied.dll" << "emptied"
+            << QString::fromUtf8(" a changé depuis que ses icons ont été montrés : choisissez-le de nouveau.");
+        // Shown as written, not as bold text or a picture.
+        QTest::newRow("a name in bold markup") << "<b>BOLD.ico" << "locked" << denied;
+        QTest::newRow("a name as an image") << "<img src=pic.png>.ico" << "locked" << denied;
+    }
+    void unreadableFileLeavesThePicture()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        const bool locked = change == "locked";
+        if (locked && !testing_io::failingDiskAvailable())
+            QSKIP("the failing-disk library is not preloaded");
+        const QString folder = m_home.filePath("unreadable/" + QString(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/" + name;
+        if (name.endsWith(".ico")) {
+            QVERIFY(QFile::copy(kFixtures + "/red.ico", path));
+        } else {
+            const QString made = writeLibrary(name, {rgb(1, 2, 3), rgb(4, 5, 6), rgb(7, 8, 9)});
+            QVERIFY(!made.isEmpty() && QFile::rename(made, path));
+        }
+        core::state().Document.FileName = m_home.filePath("mine.ico");
+        frmExtract dlg(m_host);
+        showOverAMarkedPicture(dlg);
+        QVERIFY(dlg.fleFile->setPath(folder).isEmpty());
+        const QString expected = QString::fromUtf8("Le fichier « %1 »").arg(name) + reason;
+
+        ModalScript script;
+        std::optional<testing_io::FailingDisk> refusing;
+        if (locked) {
+            refusing.emplace(folder, testing_io::FailingDisk::Open);
+            SeenMessage atClick;
+            answerMessage(script, atClick);
+            QVERIFY(testsupport::clickRow(*dlg.fleFile, name));
+            QVERIFY(script.done());
+            QCOMPARE(atClick.text, expected);
+            QCOMPARE(atClick.format, Qt::PlainText);
+            QCOMPARE(dlg.grid().IconCount, 0);
+        } else {
+            QVERIFY(testsupport::clickRow(*dlg.fleFile, name));
+            QCOMPARE(dlg.grid().IconCount, 3);
+            QVERIFY(QFile::resize(path, change == "cut" ? 0x200 : 0));
+        }
+        dlg.ButtonPlus1->click();
+        QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, QPoint(40, 10));
+
+        SeenMessage atExtract;
+        answerMessage(script, atExtract);
+        QTest::mouseClick(dlg.cmdExtract, Qt::LeftButton);
+        QVERIFY(script.done());
+        QCOMPARE(atExtract.text, expected);
+        QCOMPARE(atExtract.format, Qt::PlainText);
+        QCOMPARE(atExtract.icon, QMessageBox::Critical);
+        QCOMPARE(atExtract.title, QString("Velqor Glyphsmith"));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(m_host.calls, QStringList());
+        QVERIFY(pictureIsFlat(0x123456));
+        QVERIFY(core::state().Document.Modified);
+        QCOMPARE(core::state().Document.FileName, m_home.filePath("mine.ico"));
+    }
+
+    // A library with more icon groups than a directory is read for lists
+    // the first ones and draws as many as the grid holds, with a note that
+    // the others are not shown; any of those drawn can be extracted.
+    void libraryPastTheLimitsShowsItsFirstIcons_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::newRow("4096 groups, all listed") << 4096;
+        QTest::newRow("4097 groups, past what is listed") << 4097;
+    }
+    void libraryPastTheLimitsShowsItsFirstIcons()
+    {
+        QFETCH(int, groups);
+        const QString path = craftLibrary({"--groups", QString::number(groups), "--side", "32", "--distinct"});
+        QVERIFY(!path.isEmpty());
+        auto red = [](int image) { return rgb(std::uint8_t(std::min(255, 8 * image)), 0, 0); };
+        frmExtract dlg(m_host);
+        showOverAMarkedPicture(dlg);
+        QVERIFY(dlg.fleFile->setPath(QFileInfo(path).absolutePath()).isEmpty());
+        QVERIFY(testsupport::clickRow(*dlg.fleFile, "crafted.dll"));
+        QCOMPARE(dlg.grid().IconCount, frmExtract::kMaxGridIcons);
+        QCOMPARE(cellColour(dlg, 0), red(1));
+        QCOMPARE(cellColour(dlg, 1), red(2));
+        QCOMPARE(cellColour(dlg, frmExtract::kMaxGridIcons - 1), red(frmExtract::kMaxGridIcons));
+        dlg.ButtonPlus1->click();
+        QVERIFY(dlg.lblNotShown->isVisible());
+        QCOMPARE(dlg.lblNotShown->text(), QString::fromUtf8("Ce fichier a d'autres icons, qui ne sont pas montrés."));
+
+        QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, QPoint(40, 10));
+        QTest::mouseClick(dlg.cmdExtract, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(m_host.calls, QStringList{"RePaint"});
+        QVERIFY(pictureIsFlat(red(2)));
+        QVERIFY(!core::state().Document.Modified);
     }
 
     void nextPageNeedsAFile()

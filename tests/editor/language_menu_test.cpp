@@ -6,6 +6,7 @@
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"
 #include "tests/dialogs/modal_helpers.h"
+#include "tests/editor/menu_clicks.h"
 #include "tests/temporary_program.h"
 
 #include <QDir>
@@ -15,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <memory>
+#include <utility>
 
 using editor::frmMain;
 
@@ -179,6 +183,51 @@ private slots:
         QCOMPARE(w.mnuFile[0]->text(), QString("&Nouveau"));
         QCOMPARE(w.mnuLng->title(), QString("&Langue"));
         QCOMPARE(w.mnuFile[12]->text(), recentCaption1);
+    }
+
+    // A language file that makes the menus of the menu bar, or the language
+    // menu, separators ("-") or blank would leave no way back: each keeps its
+    // own caption, also at the next start, and the language menu still leads
+    // to another file.
+    void menusKeepACaptionToGoBackBy()
+    {
+        const QString locking = m_program->filePath("Lang/Locking.lng");
+        QVERIFY(writeFile(locking, "[frmMain]\r\nForm.Caption=Locked\r\nmnuFilePop.Caption=-\r\n"
+                                   "Affi.Caption=-\r\nmnuLng.Caption=\r\nmnuFile(0).Caption=&New\r\n"));
+        auto checkCaptions = [](frmMain &w) {
+            QCOMPARE(w.mnuFile[0]->text(), QString("&New"));
+            for (const auto &[menu, caption] : {std::pair{w.mnuFilePop, "&Fichier"}, std::pair{w.Affi, "&Affichage"},
+                                                std::pair{w.mnuLng, "&Langue"}}) {
+                QVERIFY(!menu->menuAction()->isSeparator());
+                QCOMPARE(menu->menuAction()->text(), QString(caption));
+            }
+        };
+        auto w = std::make_unique<frmMain>();
+        w->Form_Load();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(captions(w->mnuLng), (QStringList{"Francais.lng", "Locking.lng"}));
+        QVERIFY(testing_menus::clickMenuItem(*w, {w->Affi, w->mnuLng}, w->MNlangueChoice[1]));
+        QTRY_COMPARE(w->windowTitle(), QString("Locked"));
+        checkCaptions(*w);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The choice holds at the next start.
+        w = std::make_unique<frmMain>();
+        w->Form_Load();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->windowTitle(), QString("Locked"));
+        checkCaptions(*w);
+        if (QTest::currentTestFailed())
+            return;
+
+        // And the menus lead back.
+        QVERIFY(testing_menus::clickMenuItem(*w, {w->Affi, w->mnuLng}, w->MNlangueChoice[0]));
+        QTRY_COMPARE(w->windowTitle(), QString::fromUtf8(frmMain::kDesignCaption));
+        QCOMPARE(platform::SettingsStore().getString("FILES", "LNG"), m_program->path() + "/Lang/Francais.lng");
+        QCOMPARE(w->mnuFile[0]->text(), QString("&Nouveau"));
     }
 
     // The next window to load takes the stored choice; the main window is

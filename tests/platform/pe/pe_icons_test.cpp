@@ -1,6 +1,7 @@
 #include "platform/bytes.h"
 #include "platform/pe/icon_image.h"
 #include "platform/pe/pe_icons.h"
+#include "platform/system_error.h"
 #include "tests/support/fail_io.h"
 
 #include <QBuffer>
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <optional>
 
 using namespace platform;
 using namespace platform::pe;
@@ -136,6 +139,77 @@ TEST_P(PeLibrary, CallsStayFewPerRead)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PeLibrary, testing::Values("icons-x86_64.dll", "icons-i686.dll"),
                          [](const auto &info) { return std::string(info.param[6] == 'x' ? "pe32plus" : "pe32"); });
+
+// What a walk through a file tells: the icons it listed, and whether that
+// is all of them, the first ones before a limit, or none because the file
+// could not be read.
+struct Listing {
+    const char *name;
+    // Makes the file in `folder`; answers its path, "" on failure.
+    QString (*make)(const QString &folder);
+    bool refusedOpen; // opened while the failing disk refuses it
+    IconListing listing;
+    int count;
+    bool systemReason; // the system's words for the refused open, else none
+};
+
+class IconSetListing : public testing::TestWithParam<Listing> {};
+
+TEST_P(IconSetListing, TellsHowFarItGot)
+{
+    const Listing &c = GetParam();
+    if (c.refusedOpen && !testing_io::failingDiskAvailable())
+        GTEST_SKIP() << "the failing-disk library is not preloaded";
+    QTemporaryDir dir;
+    const QString path = c.make(dir.path());
+    ASSERT_FALSE(path.isEmpty());
+    std::optional<testing_io::FailingDisk> refusing;
+    if (c.refusedOpen)
+        refusing.emplace(dir.path(), testing_io::FailingDisk::Open);
+    IconSet set(path, 1 << 20);
+    EXPECT_EQ(set.listing(), c.listing);
+    EXPECT_EQ(set.count(), c.count);
+    EXPECT_EQ(set.error(), c.systemReason ? systemErrorText(EACCES) : QString());
+}
+
+QString copied(const QString &folder, const char *name, qint64 cutTo = -1)
+{
+    const QString path = folder + "/" + name;
+    if (!QFile::copy(fixture(name), path) || (cutTo >= 0 && !QFile::resize(path, cutTo)))
+        return {};
+    return path;
+}
+
+QString library(const QString &folder, int groups)
+{
+    const QString path = folder + "/many.dll";
+    QProcess script;
+    script.start("python3", {fixture("make_png_library.py"), path, "--groups", QString::number(groups), "--side",
+                             "16", "--distinct"});
+    return script.waitForFinished(60000) && script.exitCode() == 0 ? path : QString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IconSetListing,
+    testing::Values(
+        Listing{"library", [](const QString &f) { return copied(f, "icons-x86_64.dll"); }, false,
+                IconListing::Complete, 3, false},
+        Listing{"iconFile", [](const QString &f) { return copied(f, "red.ico"); }, false, IconListing::Complete, 1,
+                false},
+        Listing{"notAnExecutable", [](const QString &f) { return copied(f, "red.ico", 5); }, false,
+                IconListing::Complete, 0, false},
+        Listing{"refusedLibrary", [](const QString &f) { return copied(f, "icons-x86_64.dll"); }, true,
+                IconListing::Unreadable, 0, true},
+        Listing{"refusedIconFile", [](const QString &f) { return copied(f, "red.ico"); }, true,
+                IconListing::Unreadable, 0, true},
+        // Its headers are there, its resources are not.
+        Listing{"cutShortExecutable", [](const QString &f) { return copied(f, "icons-i686.dll", 0x200); }, false,
+                IconListing::Unreadable, 0, false},
+        Listing{"groupsUpToTheLimit", [](const QString &f) { return library(f, 4096); }, false,
+                IconListing::Complete, 4096, false},
+        Listing{"groupsPastTheLimit", [](const QString &f) { return library(f, 4097); }, false,
+                IconListing::Limited, 4096, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(IconFiles, AnIconFileIsOneIcon)
 {
