@@ -145,7 +145,7 @@ void frmExtract::buildControls()
                                 "freeware Velqor Scavenger qui se trouve sur notre site web"),
         {8, 192, 366, 45});
     lblNotShown = label(FramePlus3, "lblNotShown",
-                        QString::fromUtf8("Ce fichier a d'autres icons, qui ne sont pas montrés."),
+                        QString::fromUtf8("Ce fichier a d'autres icônes, qui ne sont pas montrées."),
                         {168, 72, 206, 37});
     lblNotShown->hide();
     ButtonPlus1 = button(this, "ButtonPlus1", "&Suivant", {272, 264, 97, 25});

@@ -748,7 +748,7 @@ private slots:
         QCOMPARE(cellColour(dlg, frmExtract::kMaxGridIcons - 1), red(frmExtract::kMaxGridIcons));
         dlg.ButtonPlus1->click();
         QVERIFY(dlg.lblNotShown->isVisible());
-        QCOMPARE(dlg.lblNotShown->text(), QString::fromUtf8("Ce fichier a d'autres icons, qui ne sont pas montrés."));
+        QCOMPARE(dlg.lblNotShown->text(), QString::fromUtf8("Ce fichier a d'autres icônes, qui ne sont pas montrées."));
 
         QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, QPoint(40, 10));
         QTest::mouseClick(dlg.cmdExtract, Qt::LeftButton);
