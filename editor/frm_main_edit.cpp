@@ -4,16 +4,18 @@
 #include "editor/frm_main.h"
 #include "dialogs/common_dialogs.h"
 
+#include "core/formats/picture_reader.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 
 namespace editor {
 
@@ -74,27 +76,80 @@ QImage pastedCorner(const QImage &picture)
     return opaque;
 }
 
-// Why a picture on the clipboard could not be read. The usual reason is its
-// size: the image reader refuses to decode more than its allocation limit
-// at once, and the platform's clipboard hands over nothing then.
-QString unreadablePictureMessage(const QMimeData &data)
+// Another program's picture reaches us as its encoded bytes, under these
+// types in order of preference. The bytes Qt would hand over as a picture
+// ("application/x-qt-image") come last: their type says nothing of their
+// content.
+const char *const kOutsidePictureTypes[] = {"image/png", "image/bmp", "image/x-bmp", "image/x-ms-bmp",
+                                            "image/gif", "image/jpeg", "application/x-qt-image"};
+
+// Qt's own picture reader decodes as much as this at once by default; an
+// outside picture is held to it. Only its top-left corner is pasted, but
+// the whole picture is decoded to get there.
+constexpr core::formats::PictureLimits kPasteLimits{std::numeric_limits<int>::max(),
+                                                    std::int64_t(256) * 1024 * 1024 / 4};
+
+QString unreadablePictureText()
 {
-    const double limit = double(QImageReader::allocationLimit()) * 1024.0 * 1024.0;
-    for (const QString &format : data.formats()) {
-        if (limit <= 0.0 || !format.startsWith(QLatin1String("image/")))
-            continue;
-        QByteArray bytes = data.data(format);
-        QBuffer buffer(&bytes);
-        if (!buffer.open(QIODevice::ReadOnly))
-            continue;
-        const QSize size = QImageReader(&buffer).size();
-        if (size.isValid() && double(size.width()) * double(size.height()) * 4.0 > limit)
-            return QString::fromUtf8("L'image du presse-papiers est trop grande pour être lue (%1 × %2 pixels) : "
-                                     "rien n'a été collé.")
-                .arg(size.width())
-                .arg(size.height());
-    }
     return QString::fromUtf8("L'image du presse-papiers n'a pas pu être lue : rien n'a été collé.");
+}
+QString tooLargePictureText(const QSize &size)
+{
+    return QString::fromUtf8("L'image du presse-papiers est trop grande pour être lue (%1 × %2 pixels) : "
+                             "rien n'a été collé.")
+        .arg(size.width())
+        .arg(size.height());
+}
+
+// The picture to paste, or the text telling why there is none; neither
+// when the clipboard holds no picture.
+struct ClipboardPicture {
+    QImage picture;
+    QString error;
+};
+
+ClipboardPicture clipboardPicture(const QClipboard &clipboard)
+{
+    const QMimeData *data = clipboard.mimeData();
+    if (!data)
+        return {};
+    // A picture this program put on the clipboard is taken as it is.
+    if (clipboard.ownsClipboard()) {
+        if (!data->hasImage())
+            return {};
+        const QImage picture = qvariant_cast<QImage>(data->imageData());
+        return {picture, picture.isNull() ? unreadablePictureText() : QString()};
+    }
+    // Another program's is decoded here, with the import's checks: Qt's
+    // clipboard would hand it to its bitmap decoder, which fills the rows
+    // of a bitmap cut short with whatever memory held.
+    const QStringList offered = data->formats();
+    for (const char *type : kOutsidePictureTypes) {
+        const QString name = QString::fromLatin1(type);
+        const auto at = std::find_if(offered.begin(), offered.end(),
+                                     [&](const QString &f) { return f.compare(name, Qt::CaseInsensitive) == 0; });
+        if (at == offered.end())
+            continue;
+        QByteArray bytes = data->data(*at);
+        if (bytes.isEmpty())
+            continue;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        using core::formats::DecodedPicture;
+        const DecodedPicture decoded =
+            core::formats::decodePicture(buffer, {"png", "bmp", "gif", "jpeg"}, kPasteLimits);
+        if (decoded.outcome == DecodedPicture::Outcome::TooLarge)
+            return {QImage(), tooLargePictureText(decoded.size)};
+        if (decoded.outcome != DecodedPicture::Outcome::Decoded)
+            return {QImage(), unreadablePictureText()};
+        return {decoded.image, QString()};
+    }
+    // No bytes at all: a clipboard that stays within the program (a
+    // platform without a system clipboard) holds the picture itself.
+    if (!data->hasImage())
+        return {};
+    const QImage picture = qvariant_cast<QImage>(data->imageData());
+    return {picture, picture.isNull() ? unreadablePictureText() : QString()};
 }
 
 } // namespace
@@ -144,15 +199,14 @@ void frmMain::mnuEdit_Click(int Index)
         break;
     }
     case kPaste: {
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        if (!data || !data->hasImage())
-            break;
-        const QImage picture = QGuiApplication::clipboard()->image();
-        if (picture.isNull()) {
-            dialogs::showMessage(this, QMessageBox::Critical, unreadablePictureMessage(*data));
+        const ClipboardPicture pasted = clipboardPicture(*QGuiApplication::clipboard());
+        if (!pasted.error.isEmpty()) {
+            dialogs::showMessage(this, QMessageBox::Critical, pasted.error);
             break;
         }
-        const Surface corner = Surface::fromImage(pastedCorner(picture));
+        if (pasted.picture.isNull())
+            break;
+        const Surface corner = Surface::fromImage(pastedCorner(pasted.picture));
         bitBlt(s.Document.hDC, 0, 0, corner.width(), corner.height(), corner, 0, 0, SRCCOPY);
         PictureChanged();
         break;

@@ -95,10 +95,10 @@ bool isRunLengthBitmap(const QByteArray &head)
 // at 32 bits a pixel, with room for its headers and colour table.
 constexpr qint64 kMaxPictureFileBytes = kImportMaxPixels * 4 + 1024 * 1024;
 
-bool tooLarge(const QSize &size)
+bool tooLarge(const QSize &size, const PictureLimits &limits)
 {
-    return size.width() > kImportMaxSide || size.height() > kImportMaxSide ||
-           std::int64_t(size.width()) * size.height() > kImportMaxPixels;
+    return size.width() > limits.maxSide || size.height() > limits.maxSide ||
+           std::int64_t(size.width()) * size.height() > limits.maxPixels;
 }
 
 } // namespace
@@ -118,6 +118,64 @@ bool looksLikeMetafile(std::span<const std::uint8_t> head)
     return head.size() >= 44 && le32(head, 0) == 1 && std::memcmp(head.data() + 40, " EMF", 4) == 0;
 }
 
+DecodedPicture decodePicture(QIODevice &device, const QByteArrayList &formats, const PictureLimits &limits)
+{
+    const DecodedPicture unreadable{};
+    const auto tooLargeAt = [](const QSize &size) {
+        return DecodedPicture{DecodedPicture::Outcome::TooLarge, QImage(), size};
+    };
+    const QByteArray head = device.peek(64);
+
+    // The format is told by the content: a ".dib" file is a whole bitmap
+    // file, which its name alone would send to Qt's header-less reader.
+    ShortReadWatch watched(device);
+    QImageReader reader(&watched);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    if (!formats.contains(format))
+        return unreadable;
+    const bool bitmap = format == "bmp";
+    // The size comes from the header alone; nothing is decoded before it
+    // has been checked. A bitmap stored top row first gives its height as
+    // a negative number.
+    QSize announced = reader.size();
+    if (bitmap && announced.height() < 0 && announced.height() > std::numeric_limits<int>::min())
+        announced.setHeight(-announced.height());
+    if (!announced.isValid() || announced.isEmpty())
+        return unreadable;
+    if (tooLarge(announced, limits))
+        return tooLargeAt(announced);
+    reader.setAllocationLimit(int(limits.maxPixels * 4 / (1024 * 1024)) * 2);
+
+    QImage image;
+    // A run-length bitmap need not give every pixel: a run may stop short
+    // of its row's end, or jump over pixels. The decoder leaves those as
+    // the memory held them; it keeps the picture it is given when that has
+    // the size and kind it decodes to, so it gets one cleared to the first
+    // colour of the palette, as a cleared bitmap shows them.
+    const bool runLength = bitmap && isRunLengthBitmap(head);
+    const uchar *cleared = nullptr;
+    if (runLength) {
+        image = QImage(announced, QImage::Format_Indexed8);
+        if (image.isNull())
+            return unreadable;
+        image.fill(0);
+        cleared = image.constBits();
+    }
+    watched.forgetShortReads();
+    if (!reader.read(&image) || image.isNull())
+        return unreadable;
+    // A bitmap whose pixels end before the picture does is refused, not
+    // shown with rows of whatever memory held; so is a run-length one that
+    // was decoded somewhere else than in the cleared picture.
+    if (bitmap && (watched.ranShort() || (runLength && image.constBits() != cleared)))
+        return unreadable;
+    if (tooLarge(image.size(), limits))
+        return tooLargeAt(image.size());
+    const QSize size = image.size();
+    return {DecodedPicture::Outcome::Decoded, std::move(image), size};
+}
+
 LoadedPicture loadPicture(const QString &fileName)
 {
     // Up to the limit whatever size the file claims: files in /proc claim 0
@@ -134,52 +192,12 @@ LoadedPicture loadPicture(const QString &fileName)
     if (looksLikeMetafile({reinterpret_cast<const std::uint8_t *>(head.constData()), std::size_t(head.size())}))
         return {std::nullopt, metafileText()};
 
-    // The format is told by the content: a ".dib" file is a whole bitmap
-    // file, which its name alone would send to Qt's header-less reader.
-    ShortReadWatch watched(file);
-    QImageReader reader(&watched);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format().toLower();
-    if (format != "bmp" && format != "gif" && format != "jpeg")
+    DecodedPicture decoded = decodePicture(file, {"bmp", "gif", "jpeg"}, kImportLimits);
+    if (decoded.outcome == DecodedPicture::Outcome::TooLarge)
+        return {std::nullopt, tooLargeText(decoded.size)};
+    if (decoded.outcome != DecodedPicture::Outcome::Decoded)
         return {std::nullopt, badPictureText()};
-    const bool bitmap = format == "bmp";
-    // The size comes from the header alone; nothing is decoded before it
-    // has been checked. A bitmap stored top row first gives its height as
-    // a negative number.
-    QSize announced = reader.size();
-    if (bitmap && announced.height() < 0 && announced.height() > std::numeric_limits<int>::min())
-        announced.setHeight(-announced.height());
-    if (!announced.isValid() || announced.isEmpty())
-        return {std::nullopt, badPictureText()};
-    if (tooLarge(announced))
-        return {std::nullopt, tooLargeText(announced)};
-    reader.setAllocationLimit(int(kImportMaxPixels * 4 / (1024 * 1024)) * 2);
-
-    QImage image;
-    // A run-length bitmap need not give every pixel: a run may stop short
-    // of its row's end, or jump over pixels. The decoder leaves those as
-    // the memory held them; it keeps the picture it is given when that has
-    // the size and kind it decodes to, so it gets one cleared to the first
-    // colour of the palette, as a cleared bitmap shows them.
-    const bool runLength = bitmap && isRunLengthBitmap(head);
-    const uchar *cleared = nullptr;
-    if (runLength) {
-        image = QImage(announced, QImage::Format_Indexed8);
-        if (image.isNull())
-            return {std::nullopt, badPictureText()};
-        image.fill(0);
-        cleared = image.constBits();
-    }
-    watched.forgetShortReads();
-    if (!reader.read(&image) || image.isNull())
-        return {std::nullopt, badPictureText()};
-    // A bitmap whose pixels end before the picture does is refused, not
-    // shown with rows of whatever memory held; so is a run-length one that
-    // was decoded somewhere else than in the cleared picture.
-    if (bitmap && (watched.ranShort() || (runLength && image.constBits() != cleared)))
-        return {std::nullopt, badPictureText()};
-    if (tooLarge(image.size()))
-        return {std::nullopt, tooLargeText(image.size())};
+    QImage image = std::move(decoded.image);
     if (image.hasAlphaChannel()) {
         // Transparent pixels of a GIF are the picture's background: white,
         // the icon's own transparent colour.

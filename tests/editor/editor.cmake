@@ -28,3 +28,9 @@ vg_add_qt_test(test_special_menu editor/special_menu_test.cpp dialogs/modal_help
 vg_add_qt_test(test_language_menu editor/language_menu_test.cpp)
 vg_add_qt_test(test_view_menu editor/view_menu_test.cpp)
 vg_add_qt_test(test_effects_menu editor/effects_menu_test.cpp)
+# Pasting another program's picture needs a real X server and a second
+# process owning its clipboard: the test program itself, started again.
+add_executable(test_frm_main_edit_xcb editor/frm_main_edit_xcb_test.cpp dialogs/modal_helpers.h)
+target_link_libraries(test_frm_main_edit_xcb PRIVATE vg_ui Qt6::Test vg_warnings)
+add_test(NAME test_frm_main_edit_xcb COMMAND xvfb-run -a $<TARGET_FILE:test_frm_main_edit_xcb>)
+set_tests_properties(test_frm_main_edit_xcb PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 120)

@@ -4,6 +4,7 @@
 #include "editor/frm_main.h"
 #include "../dialogs/modal_helpers.h"
 #include "platform/bytes.h"
+#include "tests/support/bmp_fixtures.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -377,6 +378,11 @@ private slots:
         QTest::newRow("damaged") << QByteArray("BM\x10\x00garbage")
                                  << QString::fromUtf8("L'image du presse-papiers n'a pas pu être lue : rien n'a "
                                                       "été collé.");
+        // Qt's own decoder would paste it with rows of whatever memory held.
+        const Surface whole = Surface::fromImage(gradient(32, 32));
+        QTest::newRow("bitmap cut short")
+            << testbmp::qbytes(testbmp::cut(core::formats::encodeBitmap(whole, 24), 50))
+            << QString::fromUtf8("L'image du presse-papiers n'a pas pu être lue : rien n'a été collé.");
     }
     // The clipboard offers a picture that cannot be decoded: "Coller" says
     // so and changes nothing.
