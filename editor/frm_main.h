@@ -233,6 +233,7 @@ private:
     void layoutAlignedBoxes();
     void applyMinimumSize();
     void followFrame();
+    QWidget *messageOwner();
 
     // Event handlers.
     bool Form_QueryUnload();

@@ -197,6 +197,16 @@ void frmMain::addRecentFile(const QString &fileName)
     UpdateRecentMenu();
 }
 
+// The window that owns a message about a file being opened: the main
+// window once it is shown. A file named on the command line is opened while
+// the window is loaded but not shown yet, and a box it owned would stand at
+// the corner of the screen where the hidden window lies: on its own, the box
+// is centred on the screen.
+QWidget *frmMain::messageOwner()
+{
+    return isVisible() ? this : nullptr;
+}
+
 void frmMain::openIconFile(const QString &fileName)
 {
     core::formats::ReaderHooks hooks;
@@ -205,7 +215,7 @@ void frmMain::openIconFile(const QString &fileName)
     const core::formats::OpenResult result = core::formats::OpenIconFile(fileName, hooks);
     using Status = core::formats::OpenResult::Status;
     if (result.status == Status::Failed) {
-        dialogs::showMessage(this, QMessageBox::Warning, result.message);
+        dialogs::showMessage(messageOwner(), QMessageBox::Warning, result.message);
         return;
     }
     if (result.status != Status::Opened)
@@ -228,10 +238,7 @@ void frmMain::openCommandLineFile()
     // The full path from here on: the caption, the recent files and later
     // saves then name the same file whatever folder we are started from.
     name = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
-    // The main window is loaded but not shown yet: a box it owned would
-    // stand at the corner of the screen where the hidden window lies. On its
-    // own, the box is centred on the screen.
-    QWidget *owner = isVisible() ? this : nullptr;
+    QWidget *owner = messageOwner();
     if (!QFileInfo::exists(name)) {
         showFileNotFound(owner);
         return;

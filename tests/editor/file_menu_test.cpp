@@ -495,26 +495,36 @@ private slots:
     }
 
     // A name on the command line that names nothing is not found, as a
-    // recent file that is gone; a folder, a FIFO or a device is not a file.
-    // Nothing waits on a FIFO, and the box stands in the middle of the
-    // screen: the main window it would centre on is not shown yet.
+    // recent file that is gone; a folder, a FIFO or a device is not a file;
+    // a file that holds no icon is told so. Nothing waits on a FIFO, and the
+    // box stands in the middle of the screen: the main window it would
+    // centre on is not shown yet.
     void commandLineNotARegularFile_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("missing");
-        QTest::newRow("missing") << "missing.ico" << true;
-        QTest::newRow("dangling link") << "dangling.ico" << true;
-        QTest::newRow("folder") << "a folder" << false;
-        QTest::newRow("FIFO") << "fifo" << false;
-        QTest::newRow("link to a FIFO") << "stuck.ico" << false;
-        QTest::newRow("device") << "/dev/null" << false;
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("message"); // %1: the name as shown
+        const int critical = QMessageBox::Critical;
+        const int warning = QMessageBox::Warning;
+        const QString notFound = QString::fromUtf8("Fichier non trouvé!");
+        const QString notAFile = QString::fromUtf8("« %1 » n'est pas un fichier.");
+        QTest::newRow("missing") << "missing.ico" << critical << notFound;
+        QTest::newRow("dangling link") << "dangling.ico" << critical << notFound;
+        QTest::newRow("folder") << "a folder" << warning << notAFile;
+        QTest::newRow("FIFO") << "fifo" << warning << notAFile;
+        QTest::newRow("link to a FIFO") << "stuck.ico" << warning << notAFile;
+        QTest::newRow("device") << "/dev/null" << warning << notAFile;
         // The message names it without the control that would reverse it.
-        QTest::newRow("name with a direction control") << QString::fromUtf8("bidi\u202Eocixe.ico") << false;
+        QTest::newRow("name with a direction control") << QString::fromUtf8("bidi\u202Eocixe.ico") << warning << notAFile;
+        QTest::newRow("file that is no icon")
+            << "no icon.ico" << warning
+            << QString::fromUtf8("Le fichier « %1 » ne peut pas être lu : ce n'est pas une icône ou un curseur valide.");
     }
     void commandLineNotARegularFile()
     {
         QFETCH(QString, name);
-        QFETCH(bool, missing);
+        QFETCH(int, icon);
+        QFETCH(QString, message);
         const QString fifo = m_files.filePath("fifo");
         makeOddFiles();
         const QString path = name.startsWith('/') ? name : m_files.filePath(name);
@@ -522,7 +532,7 @@ private slots:
         ModalScript script;
         QString text;
         QString title;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
         QRect placed;
         QRect screen;
         script.then([&](QWidget *w) {
@@ -531,7 +541,7 @@ private slots:
                 return false;
             text = box->text();
             title = box->windowTitle();
-            icon = box->icon();
+            shownIcon = box->icon();
             placed = box->frameGeometry();
             screen = box->screen()->availableGeometry();
             QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
@@ -541,13 +551,8 @@ private slots:
         QVERIFY2(!watchdog.fired(), "the command line waited on a FIFO");
         QVERIFY(script.done());
         QCOMPARE(title, QString("Velqor Glyphsmith"));
-        if (missing) {
-            QCOMPARE(icon, QMessageBox::Critical);
-            QCOMPARE(text, QString::fromUtf8("Fichier non trouvé!"));
-        } else {
-            QCOMPARE(icon, QMessageBox::Warning);
-            QCOMPARE(text, QString::fromUtf8("« %1 » n'est pas un fichier.").arg(QString(path).remove(QChar(0x202E))));
-        }
+        QCOMPARE(int(shownIcon), icon);
+        QCOMPARE(text, message.contains("%1") ? message.arg(QString(path).remove(QChar(0x202E))) : message);
         QVERIFY2(std::abs(placed.center().x() - screen.center().x()) <= 1 &&
                      std::abs(placed.center().y() - screen.center().y()) <= 1,
                  qPrintable(QString("box at %1,%2 %3x%4 on a screen of %5x%6")
@@ -829,6 +834,9 @@ private:
         QVERIFY(QFile::link(m_files.filePath("nothing"), m_files.filePath("dangling.ico")));
         QVERIFY(QDir(m_files.path()).mkpath("a folder"));
         QVERIFY(QDir(m_files.path()).mkpath(QString::fromUtf8("bidi\u202Eocixe.ico")));
+        QFile noIcon(m_files.filePath("no icon.ico"));
+        QVERIFY(noIcon.open(QIODevice::WriteOnly));
+        QVERIFY(noIcon.write("not an icon at all") > 0);
     }
 
     // The file dialog as a user works it: the folder, the name typed in the
