@@ -242,6 +242,18 @@ QString frmExtract::refusal(const QString &path, const platform::pe::IconSet &ic
     return {};
 }
 
+// A grid of one cell at most (an icon file's own icon, "No icons", or
+// nothing for a file that could not be read): no page to scroll, nothing
+// chosen yet.
+void frmExtract::showGridOfOne(const platform::pe::IconSet &icons)
+{
+    scrPreview->setMaximum(0);
+    m_gridWork = icons.work();
+    Grid.SelRect = {};
+    Grid.SelIndex = 0;
+    picIcons->refresh();
+}
+
 void frmExtract::fleFile_Click()
 {
     const QString path = fleFile->fullPath();
@@ -271,11 +283,7 @@ void frmExtract::fleFile_Click()
         // Neither an icon nor "no icons": the grid stays empty and nothing
         // can be chosen in it.
         Grid.IconCount = 0;
-        scrPreview->setMaximum(0);
-        m_gridWork = icons.work();
-        Grid.SelRect = {};
-        Grid.SelIndex = 0;
-        picIcons->refresh();
+        showGridOfOne(icons);
         showMessage(this, QMessageBox::Critical, refused);
         return;
     }
@@ -293,11 +301,7 @@ void frmExtract::fleFile_Click()
             p.drawText(0, line + p.fontMetrics().ascent(), QStringLiteral(" available"));
             Grid.IconCount = 0;
         }
-        scrPreview->setMaximum(0);
-        m_gridWork = icons.work();
-        Grid.SelRect = {};
-        Grid.SelIndex = 0;
-        picIcons->refresh();
+        showGridOfOne(icons);
         return;
     }
 

@@ -90,6 +90,7 @@ private:
     // Why the icons of the file at `path`, listed as `icons`, cannot be
     // taken: "" when they can.
     QString refusal(const QString &path, const platform::pe::IconSet &icons) const;
+    void showGridOfOne(const platform::pe::IconSet &icons);
 
     IconGridInfo Grid;
     platform::pe::IconSetWork m_gridWork;

@@ -507,14 +507,7 @@ private slots:
         QFETCH(QByteArray, widerTexts);
         if (!widerTexts.isEmpty()) {
             // The language is chosen before the program starts.
-            QFile wide(m_program->filePath("Lang/Wide.lng"));
-            QVERIFY(wide.open(QIODevice::WriteOnly));
-            wide.write(widerTexts);
-            wide.close();
-            platform::SettingsStore().setString("FILES", "LNG", wide.fileName());
-            m_main = std::make_unique<frmMain>();
-            m_main->Form_Load();
-            m_main->show();
+            startWithLanguage("Wide.lng", widerTexts);
         }
         std::unique_ptr<QWidget> owned;
         QWidget *shown = open(window, owned);
@@ -703,14 +696,7 @@ private slots:
             stress += line + "\r\n";
         }
         reference.close();
-        QFile file(m_program->filePath("Lang/Long.lng"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(stress);
-        file.close();
-        platform::SettingsStore().setString("FILES", "LNG", file.fileName());
-        m_main = std::make_unique<frmMain>();
-        m_main->Form_Load();
-        m_main->show();
+        startWithLanguage("Long.lng", stress);
 
         std::unique_ptr<QWidget> owned;
         QWidget *shown = open(window, owned);
@@ -985,11 +971,18 @@ private:
     // `section`, chosen before the program starts.
     void startIn(const QString &section, const QList<QPair<QString, QString>> &texts)
     {
-        QFile file(m_program->filePath("Lang/Longer.lng"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
         QByteArray bytes = "[" + section.toLatin1() + "]\r\n";
         for (const auto &[control, text] : texts)
             bytes += control.toLatin1() + ".Caption=" + text.toLatin1() + "\r\n";
+        startWithLanguage("Longer.lng", bytes);
+    }
+
+    // Starts the program again with the language file `name`, holding
+    // `bytes`, chosen before the start.
+    void startWithLanguage(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(m_program->filePath("Lang/" + name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
         platform::SettingsStore().setString("FILES", "LNG", file.fileName());
