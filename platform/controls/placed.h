@@ -94,17 +94,16 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // the design's texts need (designScale(): the text a control's design was
 // drawn for is the one the language engine found on it first, which it
 // leaves on the control; one it never declared counts with its own); then
-// gives each text that
-// needs more than its scaled place the room it lacks, inside each
-// container the fit descends into: the controls after it (to its right,
-// then below it, where they stand beside it) move over keeping their gap,
-// nothing moves left of or above its scaled place, and the container
-// grows as far as they reach, a text taking the free room beside it first.
-// Controls that show no text keep their scaled size and only move. A
-// window no larger than its screen leaves it gives each text the same part
-// of the room it lacks, as much as fits, and shows the texts it cuts with
-// an ellipsis; their whole texts stay what the language files and the next
-// fit read.
+// gives each text that needs more than its scaled place the room it lacks,
+// inside each container the fit descends into: the controls after it (to
+// its right, then below it, where they stand beside it) move over keeping
+// their gap, nothing moves left of or above its scaled place, and the
+// container grows as far as they reach, a text taking the free room beside
+// it first. Controls that show no text keep their scaled size and only
+// move. A window that would be larger than its screen's available area
+// gives each text the same part of the room it lacks, as much as fits
+// there, and shows the texts it cuts with an ellipsis; their whole texts
+// stay what the language files and the next fit read.
 // Pictures keep their pixels: a picture box without texts in it, a label
 // showing a pixmap (unless the pixmap stretches to the label) and a button
 // showing only an icon keep their size, in the middle of their scaled
