@@ -77,14 +77,6 @@ struct TextRoom {
     QString wrappedText;
 };
 
-// The text a control shows, as the language files know it: a text cut to
-// the screen answers its whole text.
-QString wholeText(const QWidget *w, const QString &shown)
-{
-    const QVariant cut = w->property(kCutText);
-    return cut.isValid() && cut.toString() == shown ? w->property(kFullText).toString() : shown;
-}
-
 QString shownText(const QWidget *w)
 {
     if (auto *label = qobject_cast<const QLabel *>(w))
@@ -719,6 +711,18 @@ void bringInside(const std::vector<Node> &nodes, QWidget *window, const QSize &s
 }
 
 } // namespace
+
+QString wholeText(const QObject *control, const QString &shown)
+{
+    const QVariant cut = control->property(kCutText);
+    return cut.isValid() && cut.toString() == shown ? control->property(kFullText).toString() : shown;
+}
+
+void keepDesignText(QWidget *control, const QString &text)
+{
+    if (!control->property(kDesignText).isValid())
+        control->setProperty(kDesignText, text);
+}
 
 void sizedByItsLayout(QWidget *picture)
 {

@@ -117,6 +117,15 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // comes out as the last one leaves the unit as its own layout made it.
 DesignScale fitToTexts(QWidget *unit);
 
+// The text the design was drawn for on `control`, as the language engine
+// first finds it there: the font's scale is taken from it, and a longer
+// translation gets room of its own. Kept from the first call on.
+void keepDesignText(QWidget *control, const QString &text);
+
+// The text a control shows (`shown`), as the language files know it: where
+// the window cut it to the screen, its whole text.
+QString wholeText(const QObject *control, const QString &shown);
+
 // A picture box that its window's own layout sizes (a viewport that follows
 // the window): unlike a picture, it takes the place the fit gives it, so
 // that it stays where its layout expects it, right under its title.

@@ -1,5 +1,6 @@
 #include "platform/lang/modtrans.h"
 
+#include "platform/controls/placed.h"
 #include "platform/ini/settings_store.h"
 #include "platform/shown_text.h"
 
@@ -30,13 +31,6 @@ bool hasToolTip(TextKind kind)
     return kind != TextKind::MenuItem;
 }
 
-// The properties the window's layout rule shares with us: the text the
-// engine first found on a control, the one the design was drawn for; and a
-// text the layout cut to the screen, with the whole text it stands for.
-const char kDesignText[] = "vgDesignText";
-const char kCutText[] = "vgCutText";
-const char kFullText[] = "vgFullText";
-
 QString shownCaptionOf(const TranslatableItem &item)
 {
     QObject *target = item.target;
@@ -61,11 +55,7 @@ QString shownCaptionOf(const TranslatableItem &item)
 QString captionOf(const TranslatableItem &item)
 {
     const QString shown = shownCaptionOf(item);
-    QObject *target = item.target;
-    if (!target)
-        return shown;
-    const QVariant cut = target->property(kCutText);
-    return cut.isValid() && cut.toString() == shown ? target->property(kFullText).toString() : shown;
+    return item.target ? controls::wholeText(item.target, shown) : shown;
 }
 
 void setCaption(TranslatableItem &item, const QString &text)
@@ -152,8 +142,7 @@ void FormTexts::add(QWidget *control, const QString &name, int index, TextKind k
     TranslatableItem item{name, index, kind, control, {}, {}, {}, {}};
     if (hasCaption(kind)) {
         item.designCaption = captionOf(item);
-        if (!control->property(kDesignText).isValid())
-            control->setProperty(kDesignText, item.designCaption);
+        controls::keepDesignText(control, item.designCaption);
     }
     if (hasToolTip(kind))
         item.designToolTip = control->toolTip();
