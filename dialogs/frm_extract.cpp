@@ -230,13 +230,13 @@ QString frmExtract::refusal(const QString &path, const platform::pe::IconSet &ic
         return QString::fromUtf8("Le fichier « %1 » ne peut pas être lu :\n%2").arg(name, why);
     }
     if (icons.listing() == IconListing::Limited && icons.count() == 0)
-        return QString::fromUtf8("Le fichier « %1 » ne peut pas être lu :\nil a trop d'entrées pour que ses icons "
-                                 "soient listés.")
+        return QString::fromUtf8("Le fichier « %1 » ne peut pas être lu :\nil a trop d'entrées pour que ses icônes "
+                                 "soient listées.")
             .arg(name);
     // The grid showed icons the file no longer has: what it holds now is
     // not what was chosen.
     if (m_shownIcons > 0 && Grid.SelIndex >= icons.count())
-        return QString::fromUtf8("Le fichier « %1 » a changé depuis que ses icons ont été montrés : choisissez-le "
+        return QString::fromUtf8("Le fichier « %1 » a changé depuis que ses icônes ont été montrées : choisissez-le "
                                  "de nouveau.")
             .arg(name);
     return {};

@@ -754,8 +754,17 @@ private slots:
         QStringList problems = cutTexts(shown) + textsOutside(shown);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
 
-        // The user comes back to the dialog from another window.
-        static_cast<dialogs::frmImport *>(shown)->Form_Activate();
+        // The user goes to another window and comes back to the dialog,
+        // which writes its texts into the reference file again.
+        QFile::remove(m_program->filePath("Lang/Francais.lng"));
+        QWidget elsewhere;
+        elsewhere.setGeometry(0, 0, 50, 50);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QTRY_VERIFY(QFileInfo::exists(m_program->filePath("Lang/Francais.lng")));
         const auto reference = platform::IniFile::open(m_program->filePath("Lang/Francais.lng"));
         QVERIFY(reference);
         QCOMPARE(reference->find("frmImport", "Label3.Caption").value_or(QString()), whole);

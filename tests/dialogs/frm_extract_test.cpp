@@ -661,7 +661,7 @@ private slots:
             << "cut.dll" << "cut" << QString::fromUtf8(" ne peut pas être lu :\nil est tronqué ou endommagé.");
         QTest::newRow("emptied after its grid was drawn")
             << "emptied.dll" << "emptied"
-            << QString::fromUtf8(" a changé depuis que ses icons ont été montrés : choisissez-le de nouveau.");
+            << QString::fromUtf8(" a changé depuis que ses icônes ont été montrées : choisissez-le de nouveau.");
         // Shown as written, not as bold text or a picture.
         QTest::newRow("a name in bold markup") << "<b>BOLD.ico" << "locked" << denied;
         QTest::newRow("a name as an image") << "<img src=pic.png>.ico" << "locked" << denied;

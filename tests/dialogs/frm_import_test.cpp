@@ -493,8 +493,7 @@ private slots:
         QCOMPARE(dlg.picture().width(), 32);
         QVERIFY(same(pictureOnly(dlg), other));
 
-        for (int i = 0; i < 4; ++i)
-            box(dlg, i)->setText(i < 2 ? "0" : "32");
+        typeWholePicture(dlg);
         QTest::mouseClick(dlg.cmdImport, Qt::LeftButton);
         QVERIFY(same(core::state().Document.hDC, other));
     }
@@ -525,8 +524,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&dlg));
             const QString refusal = pick(dlg, name);
             QVERIFY2(refusal.isEmpty(), qPrintable(name + (": " + refusal)));
-            for (int i = 0; i < 4; ++i)
-                box(dlg, i)->setText(i < 2 ? "0" : "32");
+            typeWholePicture(dlg);
             QTest::mouseClick(dlg.cmdImport, Qt::LeftButton);
             imported.push_back(copyOf(core::state().Document.hDC));
         }
@@ -753,6 +751,19 @@ private:
     static QLineEdit *box(frmImport &dlg, int i)
     {
         return std::array<QLineEdit *, 4>{dlg.txtLeft, dlg.txtTop, dlg.txtWidth, dlg.txtHeight}[std::size_t(i)];
+    }
+    // Types the corners of a whole 32 x 32 picture into the four boxes, each
+    // clicked, emptied and typed into as a user does.
+    static void typeWholePicture(frmImport &dlg)
+    {
+        for (int i = 0; i < 4; ++i) {
+            QLineEdit *field = box(dlg, i);
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, i < 2 ? "0" : "32");
+            QCOMPARE(field->text(), QString(i < 2 ? "0" : "32"));
+        }
     }
     static QStringList corners(frmImport &dlg)
     {
