@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using editor::frmMain;
 
 class FrmMainFrameXcbTest : public QObject {
@@ -53,6 +55,21 @@ private slots:
                                 .arg(frame.width())
                                 .arg(frame.height())
                                 .arg(w.devicePixelRatioF())));
+        // Made as small as it goes, the framed window stops there. At a
+        // fractional scale Qt gives a border of one device pixel as a whole
+        // pixel of its own, so the frame it reports may be a pixel off.
+        w.resize(1, 1);
+        QTRY_COMPARE(w.size(), w.minimumSize());
+        QTest::qWait(200);
+        const int slack = w.devicePixelRatioF() == std::floor(w.devicePixelRatioF()) ? 0 : 1;
+        const QSize stopped = w.frameGeometry().size();
+        QVERIFY2(std::abs(stopped.width() - least.width()) <= slack
+                     && std::abs(stopped.height() - least.height()) <= slack,
+                 qPrintable(QString("stopped at %1 x %2, not %3 x %4")
+                                .arg(stopped.width())
+                                .arg(stopped.height())
+                                .arg(least.width())
+                                .arg(least.height())));
     }
 };
 
