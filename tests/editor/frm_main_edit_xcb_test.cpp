@@ -179,8 +179,18 @@ private slots:
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 setPixel(s.Document.hDC, x, y, documentColour(x, y));
-        s.HasSel = true;
-        s.SelX1 = 20, s.SelY1 = 22, s.SelX2 = 25, s.SelY2 = 26;
+        w.RePaint();
+        // The selection tool, then a drag over cells 20,22 to 24,25 of the
+        // canvas, as a user selects.
+        QTest::mouseClick(w.optTool[0], Qt::LeftButton);
+        const int cell = w.picIcon->width() / 32;
+        auto at = [cell](int x, int y) { return QPoint(x * cell + cell / 2, y * cell + cell / 2); };
+        QTest::mousePress(w.picIcon, Qt::LeftButton, {}, at(20, 22));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(at(24, 25)), w.picIcon->mapToGlobal(QPointF(at(24, 25))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.picIcon, &drag);
+        QTest::mouseRelease(w.picIcon, Qt::LeftButton, {}, at(24, 25));
+        QCOMPARE((QList<int>{s.SelX1, s.SelY1, s.SelX2, s.SelY2}), (QList<int>{20, 22, 25, 26}));
         QTest::keySequence(&w, QKeySequence("Ctrl+C"));
         QVERIFY(QGuiApplication::clipboard()->ownsClipboard());
         QTest::keySequence(&w, QKeySequence("Ctrl+V"));
