@@ -14,6 +14,7 @@
 #include <QtTest>
 
 using testing_modal::ModalScript;
+using testing_modal::SeenMessage;
 
 class CommonDialogsTest : public QObject {
     Q_OBJECT
@@ -178,26 +179,14 @@ private slots:
     {
         QFETCH(QString, name);
         ModalScript script;
-        QString text, title;
-        Qt::TextFormat format = Qt::AutoText;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        script.then([&](QWidget *w) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            if (!box)
-                return false;
-            text = box->text();
-            title = box->windowTitle();
-            format = box->textFormat();
-            icon = box->icon();
-            QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
-            return true;
-        });
+        SeenMessage seen;
+        script.message(seen);
         dialogs::showWriteError(nullptr, "/tmp/" + name, "No space left on device");
         QVERIFY(script.done());
-        QCOMPARE(format, Qt::PlainText);
-        QCOMPARE(icon, QMessageBox::Critical);
-        QCOMPARE(title, QString("Velqor Glyphsmith"));
-        QCOMPARE(text, QString::fromUtf8("Impossible d'enregistrer le fichier « /tmp/%1 » :\nNo space left on device")
+        QCOMPARE(seen.format, Qt::PlainText);
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.title, QString("Velqor Glyphsmith"));
+        QCOMPARE(seen.text, QString::fromUtf8("Impossible d'enregistrer le fichier « /tmp/%1 » :\nNo space left on device")
                            .arg(name));
     }
 

@@ -34,6 +34,7 @@ using platform::Colour;
 using platform::rgb;
 using Bytes = std::vector<std::uint8_t>;
 using testing_modal::ModalScript;
+using testing_modal::SeenMessage;
 
 namespace {
 
@@ -157,24 +158,6 @@ bool pictureIsFlat(Colour colour)
 }
 
 // A message box as it was shown; OK pressed.
-struct SeenMessage {
-    QString text, title;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    Qt::TextFormat format = Qt::AutoText;
-};
-
-void answerMessage(ModalScript &script, SeenMessage &seen)
-{
-    script.then([&seen](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        if (!box)
-            return false;
-        seen = {box->text(), box->windowTitle(), box->icon(), box->textFormat()};
-        QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
-        return true;
-    });
-}
-
 } // namespace
 
 class FrmExtractTest : public QObject {
@@ -623,7 +606,7 @@ private slots:
         QCOMPARE(dlg.grid().IconCount, 1);
         ModalScript script;
         SeenMessage shown;
-        answerMessage(script, shown);
+        script.message(shown);
         QVERIFY(testsupport::clickRow(*dlg.fleFile, "stuck.dll"));
         QVERIFY(script.done());
         QVERIFY2(!watchdog.fired(), "the grid waited on a FIFO");
@@ -694,7 +677,7 @@ private slots:
         if (locked) {
             refusing.emplace(folder, testing_io::FailingDisk::Open);
             SeenMessage atClick;
-            answerMessage(script, atClick);
+            script.message(atClick);
             QVERIFY(testsupport::clickRow(*dlg.fleFile, name));
             QVERIFY(script.done());
             QCOMPARE(atClick.text, expected);
@@ -709,7 +692,7 @@ private slots:
         QTest::mouseClick(dlg.picIcons, Qt::LeftButton, {}, QPoint(40, 10));
 
         SeenMessage atExtract;
-        answerMessage(script, atExtract);
+        script.message(atExtract);
         QTest::mouseClick(dlg.cmdExtract, Qt::LeftButton);
         QVERIFY(script.done());
         QCOMPARE(atExtract.text, expected);

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 #include <deque>
@@ -20,6 +21,15 @@
 #include <memory>
 
 namespace testing_modal {
+
+// What a message box showed: its words, title, icon and text format, and
+// where it stood on which screen's free area.
+struct SeenMessage {
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+    QRect frame, screen;
+};
 
 class ModalScript : public QObject {
 public:
@@ -61,6 +71,20 @@ public:
                 else
                     box->reject();
             }, Qt::QueuedConnection);
+            return true;
+        });
+    }
+
+    // A message box: records all it showed in `seen`, presses OK.
+    void message(SeenMessage &seen)
+    {
+        then([&seen](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box)
+                return false;
+            seen = {box->text(), box->windowTitle(), box->icon(), box->textFormat(), box->frameGeometry(),
+                    box->screen()->availableGeometry()};
+            QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
             return true;
         });
     }

@@ -35,6 +35,7 @@
 
 using editor::frmMain;
 using testing_modal::ModalScript;
+using testing_modal::SeenMessage;
 
 namespace {
 
@@ -530,38 +531,23 @@ private slots:
         const QString path = name.startsWith('/') ? name : m_files.filePath(name);
         testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo).toStdString());
         ModalScript script;
-        QString text;
-        QString title;
-        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
-        QRect placed;
-        QRect screen;
-        script.then([&](QWidget *w) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            if (!box)
-                return false;
-            text = box->text();
-            title = box->windowTitle();
-            shownIcon = box->icon();
-            placed = box->frameGeometry();
-            screen = box->screen()->availableGeometry();
-            QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
-            return true;
-        });
+        SeenMessage seen;
+        script.message(seen);
         start(path);
         QVERIFY2(!watchdog.fired(), "the command line waited on a FIFO");
         QVERIFY(script.done());
-        QCOMPARE(title, QString("Velqor Glyphsmith"));
-        QCOMPARE(int(shownIcon), icon);
-        QCOMPARE(text, message.contains("%1") ? message.arg(QString(path).remove(QChar(0x202E))) : message);
-        QVERIFY2(std::abs(placed.center().x() - screen.center().x()) <= 1 &&
-                     std::abs(placed.center().y() - screen.center().y()) <= 1,
+        QCOMPARE(seen.title, QString("Velqor Glyphsmith"));
+        QCOMPARE(int(seen.icon), icon);
+        QCOMPARE(seen.text, message.contains("%1") ? message.arg(QString(path).remove(QChar(0x202E))) : message);
+        QVERIFY2(std::abs(seen.frame.center().x() - seen.screen.center().x()) <= 1 &&
+                     std::abs(seen.frame.center().y() - seen.screen.center().y()) <= 1,
                  qPrintable(QString("box at %1,%2 %3x%4 on a screen of %5x%6")
-                                .arg(placed.x())
-                                .arg(placed.y())
-                                .arg(placed.width())
-                                .arg(placed.height())
-                                .arg(screen.width())
-                                .arg(screen.height())));
+                                .arg(seen.frame.x())
+                                .arg(seen.frame.y())
+                                .arg(seen.frame.width())
+                                .arg(seen.frame.height())
+                                .arg(seen.screen.width())
+                                .arg(seen.screen.height())));
         QCOMPARE(m_window->windowTitle(), QString::fromUtf8(frmMain::kDesignCaption));
         QVERIFY(core::state().Document.FileName.isEmpty());
         QCOMPARE(core::state().RecentFiles[1], QString());
