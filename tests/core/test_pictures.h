@@ -25,6 +25,18 @@ inline Surface filled(Colour c, int w = 32, int h = 32)
     return s;
 }
 
+// The same size and the same colour at every pixel.
+inline bool samePixels(const Surface &a, const Surface &b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (platform::gdi::getPixel(a, x, y) != platform::gdi::getPixel(b, x, y))
+                return false;
+    return true;
+}
+
 // Rows of the art become the top rows of a white 32 x 32 picture.
 inline Surface fromArt(std::initializer_list<std::string_view> rows, const std::map<char, Colour> &legend)
 {

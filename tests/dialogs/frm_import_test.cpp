@@ -491,11 +491,11 @@ private slots:
                 QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
         }
         QCOMPARE(dlg.picture().width(), 32);
-        QVERIFY(same(pictureOnly(dlg), other));
+        QVERIFY(testpics::samePixels(pictureOnly(dlg), other));
 
         typeWholePicture(dlg);
         QTest::mouseClick(dlg.cmdImport, Qt::LeftButton);
-        QVERIFY(same(core::state().Document.hDC, other));
+        QVERIFY(testpics::samePixels(core::state().Document.hDC, other));
     }
 
     // A bitmap stored top row first imports with the pixels of its twin
@@ -528,9 +528,9 @@ private slots:
             QTest::mouseClick(dlg.cmdImport, Qt::LeftButton);
             imported.push_back(copyOf(core::state().Document.hDC));
         }
-        QVERIFY(same(imported[1], imported[0]));
+        QVERIFY(testpics::samePixels(imported[1], imported[0]));
         if (bits == 24)
-            QVERIFY(same(imported[0], picture));
+            QVERIFY(testpics::samePixels(imported[0], picture));
     }
 
     // A click without a drag leaves a rectangle without area: importing it
@@ -583,12 +583,12 @@ private slots:
         dlg.picFull_MouseMove(1, 0, 30, 20);
         dlg.picFull_MouseMove(1, 0, release.x(), release.y());
         // The band is drawn by inverting: the picture under it changed.
-        QVERIFY(!same(before, dlg.picFull->surface()));
+        QVERIFY(!testpics::samePixels(before, dlg.picFull->surface()));
         dlg.picFull_MouseUp(1, 0, release.x(), release.y());
         QCOMPARE(corners(dlg), boxes);
         // Redrawing without the rectangle shows the picture alone again.
         dlg.ReDraw(false);
-        QVERIFY(same(pictureOnly(dlg), dlg.picFull->surface()));
+        QVERIFY(testpics::samePixels(pictureOnly(dlg), dlg.picFull->surface()));
     }
 
     // Moves with another button than the left one alone leave the band.
@@ -601,7 +601,7 @@ private slots:
         const Surface pressed = copyOf(dlg.picFull->surface());
         dlg.picFull_MouseMove(2, 0, 40, 40);
         dlg.picFull_MouseMove(3, 0, 40, 40);
-        QVERIFY(same(pressed, dlg.picFull->surface()));
+        QVERIFY(testpics::samePixels(pressed, dlg.picFull->surface()));
         QCOMPARE(dlg.X1, 5);
         QCOMPARE(dlg.Y1, 5);
     }
@@ -774,16 +774,6 @@ private:
         Surface c(s.width(), s.height());
         bitBlt(c, 0, 0, s.width(), s.height(), s, 0, 0, SRCCOPY);
         return c;
-    }
-    static bool same(const Surface &a, const Surface &b)
-    {
-        if (a.width() != b.width() || a.height() != b.height())
-            return false;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (getPixel(a, x, y) != getPixel(b, x, y))
-                    return false;
-        return true;
     }
     static Surface pictureOnly(frmImport &dlg) { return copyOf(dlg.picture()); }
 

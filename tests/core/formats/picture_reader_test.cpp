@@ -163,17 +163,6 @@ Bytes plainBitmap(int bits)
     return core::formats::encodeBitmap(sourcePicture(), bits);
 }
 
-bool samePixels(const Surface &a, const Surface &b)
-{
-    if (a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (getPixel(a, x, y) != getPixel(b, x, y))
-                return false;
-    return true;
-}
-
 struct CutCase {
     std::string name;
     Bytes file;
@@ -260,7 +249,7 @@ TEST_P(WholeBitmap, GivesThePixelsOfItsPlainTwin)
         readOthers();
         const LoadedPicture whole = loadPicture(file);
         ASSERT_TRUE(whole.picture) << "read " << read << ": " << whole.error.toStdString();
-        EXPECT_TRUE(samePixels(*whole.picture, *twin.picture)) << "read " << read;
+        EXPECT_TRUE(testpics::samePixels(*whole.picture, *twin.picture)) << "read " << read;
     }
 }
 
@@ -271,7 +260,7 @@ TEST_F(PictureReader, PlainBitmapIsItsPicture)
 {
     const LoadedPicture plain = loadPicture(write("plain.bmp", qbytes(plainBitmap(24))));
     ASSERT_TRUE(plain.picture) << plain.error.toStdString();
-    EXPECT_TRUE(samePixels(*plain.picture, sourcePicture()));
+    EXPECT_TRUE(testpics::samePixels(*plain.picture, sourcePicture()));
 }
 
 class SkippingBitmap : public PictureReader, public testing::WithParamInterface<int> {};
@@ -333,7 +322,7 @@ TEST_F(PictureReader, CutGifAndJpegAreTheSameEachTime)
         ASSERT_EQ(bool(first.picture), bool(second.picture)) << name;
         EXPECT_EQ(first.error, second.error) << name;
         if (first.picture) {
-            EXPECT_TRUE(samePixels(*first.picture, *second.picture)) << name;
+            EXPECT_TRUE(testpics::samePixels(*first.picture, *second.picture)) << name;
         }
     }
 }
