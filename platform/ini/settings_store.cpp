@@ -2,16 +2,14 @@
 
 #include "platform/file_io.h"
 #include "platform/file_read.h"
+#include "platform/ini/settings_ini.h"
 #include "platform/program_title.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
-#include <memory>
 #include <optional>
 
 namespace platform {
@@ -39,10 +37,11 @@ std::optional<QString> registryGroup(const QString &key)
     return group;
 }
 
-// The store of the run. QSettings parses and writes our private copy of the
-// file, never the file itself: it would open whatever stands there (waiting
-// forever on a FIFO), read it whole whatever its size, and replace a device
-// by a regular file when it writes.
+// The store of the run, parsed and updated in memory: QSettings would open
+// whatever stands at the file's name (waiting forever on a FIFO), read it
+// whole whatever its size, and replace a device by a regular file when it
+// writes; and a copy for it to work on would be left behind by a run that
+// ends by a signal.
 class Store {
 public:
     // A new home: everything is read again at the next use.
@@ -53,8 +52,7 @@ public:
         m_inMemory = false;
         m_reason.clear();
         m_bytes.clear();
-        m_copies.reset();
-        m_copy.clear();
+        m_ini = {};
     }
 
     QString fileName() const
@@ -70,42 +68,25 @@ public:
         return m_reason;
     }
 
-    // The values as the file holds them now, as QSettings did on each use:
-    // another copy of the program may have written it since.
+    // The values as the file holds them now: another copy of the program
+    // may have written it since.
     QString value(const QString &group, const QString &key, const QString &fallback)
     {
         refresh();
-        if (m_copy.isEmpty())
-            return fallback;
-        const QVariant v = QSettings(m_copy, QSettings::IniFormat).value(entry(group, key));
-        if (!v.isValid())
-            return fallback;
-        return v.typeId() == QMetaType::QString ? v.toString() : QString();
+        return m_ini.value(entry(group, key)).value_or(fallback);
     }
 
     // Sets the values over what the file holds now and writes the file once.
     void setValues(const QString &group, const StringValues &values)
     {
         refresh();
-        if (m_copy.isEmpty())
-            return;
-        QByteArray bytes;
-        {
-            QSettings copy(m_copy, QSettings::IniFormat);
-            for (const auto &[key, value] : values)
-                copy.setValue(entry(group, key), value);
-            copy.sync();
-            if (copy.status() != QSettings::NoError)
-                return;
-            QFile written(m_copy);
-            if (!written.open(QIODevice::ReadOnly))
-                return;
-            bytes = written.readAll();
-        }
+        for (const auto &[key, value] : values)
+            m_ini.setValue(entry(group, key), value);
         if (m_inMemory)
             return;
         // Like the registry, a store that cannot be written says nothing;
         // the values stay for the run.
+        const QByteArray bytes = m_ini.toBytes();
         const QString name = fileName();
         QDir().mkpath(QFileInfo(name).absolutePath());
         const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
@@ -129,39 +110,15 @@ private:
                 m_reason = read.status == Status::NotRegular ? QStringLiteral("ce n'est pas un fichier")
                            : read.status == Status::TooLarge ? QStringLiteral("le fichier est trop volumineux")
                                                              : read.error;
-                copy({});
             }
             m_loaded = true;
             return;
         }
-        if (m_loaded && read.bytes == m_bytes && !m_copy.isEmpty())
+        if (m_loaded && read.bytes == m_bytes)
             return;
         m_loaded = true;
-        copy(read.bytes);
-    }
-
-    // A new private copy of the file's bytes, under a new name: QSettings
-    // keeps what it parsed by file name and would not see a copy rewritten
-    // within the same millisecond.
-    void copy(const QByteArray &bytes)
-    {
-        if (!m_copies) {
-            m_copies = std::make_unique<QTemporaryDir>();
-            if (!m_copies->isValid()) {
-                m_copies.reset();
-                m_copy.clear();
-                return;
-            }
-        }
-        if (!m_copy.isEmpty())
-            QFile::remove(m_copy);
-        m_copy = m_copies->filePath(QStringLiteral("store-%1.ini").arg(++m_copyCount));
-        QFile file(m_copy);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            m_copy.clear();
-            return;
-        }
-        m_bytes = bytes;
+        m_bytes = read.bytes;
+        m_ini = SettingsIni(m_bytes);
     }
 
     QString m_home;
@@ -169,9 +126,7 @@ private:
     bool m_inMemory = false;
     QString m_reason;
     QByteArray m_bytes; // the file's bytes as last read or written
-    std::unique_ptr<QTemporaryDir> m_copies;
-    QString m_copy;
-    int m_copyCount = 0;
+    SettingsIni m_ini;
 };
 
 Store &store()

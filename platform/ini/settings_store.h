@@ -7,13 +7,14 @@
 //
 // The file is read as every file the user could have put there: only a
 // regular file (links followed), opened without waiting, up to a limit.
-// QSettings never opens it itself: it works on a private copy, and each
-// write goes to the file through the same checked atomic write as the
-// pictures, which writes through a link and never into anything but a
-// regular file. A file that is there but cannot be read (a FIFO, a device,
-// a folder, too large, kept from us) makes the store start from nothing and
-// live in memory for the run: it is never written, so nothing of what the
-// user put there is lost.
+// Its bytes are parsed and updated in memory (SettingsIni), and each write
+// goes to the file through the same checked atomic write as the pictures,
+// which writes through a link and never into anything but a regular file;
+// no other file is made, so a run however it ends leaves none behind. A
+// file that is there but cannot be read (a FIFO, a device, a folder, too
+// large, kept from us) makes the store start from nothing and live in
+// memory for the run: it is never written, so nothing of what the user put
+// there is lost.
 
 #include <QString>
 

@@ -1,13 +1,15 @@
 // The start of the program as main() runs it, up to its quit, with the
 // settings file replaced by what a user (or a mistake) can put there: a
 // FIFO, a folder, a device, a file in /proc that holds far more than it
-// says, a link to a file elsewhere.
+// says, a link to a file elsewhere; and the program run as a process of its
+// own, ended by a signal.
 
 #include "app/frm_splash.h"
 #include "app/start_up.h"
 #include "editor/frm_main.h"
 #include "platform/gdi/surface.h"
 #include "platform/ini/settings_store.h"
+#include "platform/program_title.h"
 #include "core/editor_state.h"
 #include "core/formats/ico_writer.h"
 #include "tests/dialogs/modal_helpers.h"
@@ -17,8 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -27,6 +34,34 @@
 using testing_modal::ModalScript;
 
 namespace {
+
+// Started with this as its first argument, the test program is the program
+// itself: main()'s start, "ready" on its output once its event loop runs,
+// and with "quit" after it, the File menu's quit once the main window shows.
+constexpr char kAsProgram[] = "--as-program";
+
+int runAsProgram(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(platform::kProgramTitle));
+    QApplication::setOrganizationName(QString::fromUtf8(platform::kProgramTitle));
+    const bool quit = argc > 2 && qstrcmp(argv[2], "quit") == 0;
+    const std::unique_ptr<editor::frmMain> mainWindow = app::startProgram({});
+    QTimer::singleShot(0, [] {
+        std::fputs("ready\n", stdout);
+        std::fflush(stdout);
+    });
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, [&] {
+        if (!mainWindow->isVisible())
+            return;
+        shown.stop();
+        mainWindow->mnuFile[17]->trigger();
+    });
+    if (quit)
+        shown.start(50);
+    return app.exec();
+}
 
 // What stands at a path, links not followed, and what the link names.
 struct Entry {
@@ -196,6 +231,67 @@ private slots:
         QVERIFY2(written.contains("File1=" + QFile::encodeName(icon)), written.constData());
     }
 
+    // The program as a process of its own, with a temporary folder of its
+    // own: however the run ends (the signal a desktop sends at logout, a
+    // kill, the quit of the File menu), nothing of it is left there. The
+    // settings it read are kept as they were, or saved on the quit.
+    void nothingLeftInTheTemporaryFolder_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("SIGTERM") << "SIGTERM";
+        QTest::newRow("SIGKILL") << "SIGKILL";
+        QTest::newRow("quit") << "quit";
+    }
+    void nothingLeftInTheTemporaryFolder()
+    {
+        QFETCH(QString, end);
+        QTemporaryDir temporary;
+        QTemporaryDir home;
+        QTemporaryDir runtime; // a desktop's, or Qt makes one in the temporary folder
+        QVERIFY(temporary.isValid() && home.isValid() && runtime.isValid());
+        const QString settings = home.filePath(QStringLiteral("Velqor Glyphsmith/Velqor Glyphsmith.ini"));
+        QVERIFY(QDir().mkpath(QFileInfo(settings).absolutePath()));
+        {
+            QSettings written(settings, QSettings::IniFormat);
+            written.setValue(QStringLiteral("Directories/OpenDir"), m_filesDir->path() + u'/');
+            written.setValue(QStringLiteral("Recent Files/File1"), m_filesDir->filePath("a, b.ico"));
+        }
+        const QByteArray before = readAll(settings);
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList arguments{QString::fromLatin1(kAsProgram)};
+        if (end == "quit")
+            arguments << QStringLiteral("quit");
+        program.start(QCoreApplication::applicationFilePath(), arguments);
+        QVERIFY(program.waitForStarted(10000));
+        QVERIFY(program.waitForReadyRead(30000));
+        QCOMPARE(program.readLine().trimmed(), QByteArray("ready"));
+        if (end == "SIGTERM")
+            ::kill(pid_t(program.processId()), SIGTERM);
+        else if (end == "SIGKILL")
+            program.kill();
+        QVERIFY(program.waitForFinished(30000));
+        if (end == "quit") {
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 0);
+            const QByteArray after = readAll(settings);
+            QVERIFY2(after.contains("OpenDir=" + QFile::encodeName(m_filesDir->path() + u'/')), after.constData());
+        } else {
+            QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(readAll(settings), before);
+        }
+        const QStringList left =
+            QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+    }
+
 private:
     QString writeIcon()
     {
@@ -213,5 +309,12 @@ private:
     std::unique_ptr<editor::frmMain> m_main;
 };
 
-QTEST_MAIN(StartUpTest)
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], kAsProgram) == 0)
+        return runAsProgram(argc, argv);
+    QApplication app(argc, argv);
+    StartUpTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "start_up_test.moc"

@@ -64,6 +64,72 @@ TEST_F(SettingsStoreTest, OneFileForStoreRegistryAndQtsOwnSettings)
     EXPECT_EQ(GetRegString(u"software\\velqor glyphsmith\\Recent Files"_s, u"File1"_s), u"/a, b.ico"_s);
 }
 
+// Settings files as the program wrote them through QSettings, with the
+// names users give their files and folders: the language file, the four
+// recent files and the open folder read back the same; and after the store
+// wrote them again, they read the same through the store and through
+// QSettings, so that every version of the program reads them.
+TEST_F(SettingsStoreTest, NamesReadBackAsQSettingsWroteThem)
+{
+    const QString recent = u"Software\\Velqor Glyphsmith\\Recent Files"_s;
+    const QString directories = u"Software\\Velqor Glyphsmith\\Directories"_s;
+    struct Names {
+        const char *what;
+        QString lng, open;
+        QString files[4];
+    };
+    const Names table[] = {
+        {"plain", u"/opt/vg/Lang/English.lng"_s, u"/home/jo/icons/"_s,
+         {u"/home/jo/icons/a.ico"_s, u"/home/jo/b.cur"_s, u""_s, u""_s}},
+        {"blanks, commas, quotes, = ; # %", u"/opt/My Apps/Lang/Fran, çais.lng"_s, u"/home/jo/x=1; y=2/"_s,
+         {u"/home/jo/\"quoted\" name.ico"_s, u"/home/jo/#1 100% sure.ico"_s, u"/home/jo/a,b,c.ico"_s,
+          u"/home/jo/semi;colon=.ico"_s}},
+        {"non-ASCII letters and backslashes", u"/opt/vg/Lang/Español.lng"_s, u"/home/zoë/Ícones/"_s,
+         {u"/home/zoë/ü€ 😀.ico"_s, u"/home/jo/back\\slash\\x41.ico"_s, u"C:\\Icons\\old.ico"_s,
+          u"/home/日本/アイコン.cur"_s}},
+        {"leading and trailing blanks, marks", u" /opt/lead.lng"_s, u"/home/trail/ "_s,
+         {u"@home/at.ico"_s, u"@@twice.ico"_s, u"/tab\there.ico"_s, u"/a\\\"b\\.ico "_s}},
+    };
+    for (const Names &names : table) {
+        SCOPED_TRACE(names.what);
+        QTemporaryDir home;
+        SettingsStore::useConfigHome(home.path());
+        QDir().mkpath(home.filePath(u"Velqor Glyphsmith"_s));
+        {
+            QSettings written(SettingsStore::fileName(), QSettings::IniFormat);
+            written.setValue(u"FILES/LNG"_s, names.lng);
+            written.setValue(u"Directories/OpenDir"_s, names.open);
+            for (int i = 0; i < 4; ++i)
+                written.setValue(u"Recent Files/File%1"_s.arg(i + 1), names.files[i]);
+        }
+        const auto expectNames = [&](const QString (&files)[4]) {
+            EXPECT_EQ(SettingsStore().getString(u"FILES"_s, u"LNG"_s), names.lng);
+            EXPECT_EQ(GetRegString(directories, u"OpenDir"_s), names.open);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(GetRegString(recent, u"File%1"_s.arg(i + 1)), files[i]) << i + 1;
+        };
+        expectNames(names.files);
+
+        // The recent list turned by one, as opening a file does.
+        const QString turned[4] = {names.files[3], names.files[0], names.files[1], names.files[2]};
+        StringValues values;
+        for (int i = 0; i < 4; ++i)
+            values.emplace_back(u"File%1"_s.arg(i + 1), turned[i]);
+        SetRegStrings(recent, values);
+        SettingsStore::useConfigHome(home.path());
+        expectNames(turned);
+
+        QTemporaryDir other;
+        const QString copy = other.filePath(u"copy.ini"_s);
+        ASSERT_TRUE(QFile::copy(SettingsStore::fileName(), copy));
+        const QSettings back(copy, QSettings::IniFormat);
+        EXPECT_EQ(back.value(u"FILES/LNG"_s), QVariant(names.lng));
+        EXPECT_EQ(back.value(u"Directories/OpenDir"_s), QVariant(names.open));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(back.value(u"Recent Files/File%1"_s.arg(i + 1)), QVariant(turned[i])) << i + 1;
+    }
+}
+
 TEST_F(SettingsStoreTest, MissingEntryGivesFallback)
 {
     EXPECT_EQ(SettingsStore().getString(u"FILES"_s, u"LNG"_s, u"ref"_s), u"ref"_s);
