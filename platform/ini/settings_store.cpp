@@ -68,6 +68,13 @@ public:
         return m_reason;
     }
 
+    // Reads the file when it was not read yet or has changed.
+    void load() { refresh(); }
+
+    // False once the file could not be read: the run keeps its settings in
+    // memory.
+    bool writes() const { return !m_inMemory; }
+
     // The values as the file holds them now: another copy of the program
     // may have written it since.
     QString value(const QString &group, const QString &key, const QString &fallback)
@@ -146,9 +153,24 @@ QString programRegKey(const QString &name)
 
 void SettingsStore::useConfigHome(const QString &configHome)
 {
+    // A new home is read at its first use; the program's own is read now,
+    // to know whether the run writes its settings.
     if (!configHome.isEmpty())
         store().reset(configHome);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder());
+    else
+        store().load();
+    // Qt opens its file without a check of its own, and writes it when a
+    // dialog closes: it gets our folder only when what stands there is a
+    // file that reads without waiting and the run writes its settings.
+    // Otherwise its folder is one that cannot exist, below a device, where
+    // nothing is read and nothing can be made.
+    QString qtFolder = QStringLiteral("/dev/null");
+    if (store().writes()) {
+        const FileReadResult read = readRegularFile(folder() + QStringLiteral("/QtProject.conf"), kMaxStoreFileBytes);
+        if (read.status == FileReadResult::Status::Read || read.status == FileReadResult::Status::Missing)
+            qtFolder = folder();
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtFolder);
 }
 
 QString SettingsStore::fileName()

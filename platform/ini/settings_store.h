@@ -32,8 +32,12 @@ public:
     // the home of the store, and of Qt's own settings (the file and colour
     // dialogs' QtProject.conf) beside it, so that nothing lands in the user's
     // shared configuration. An empty configHome keeps the default home and
-    // only points Qt's own settings at our folder. Call it before the first
-    // store is used; tests call it with a temporary folder.
+    // only places Qt's own settings again: in our folder when the run writes
+    // its settings and QtProject.conf there is missing or a regular file
+    // within the store's limit, else nowhere (nothing read, nothing made),
+    // so that no dialog waits on a FIFO there. Call it before the first
+    // store is used and before each dialog is built; tests call it with a
+    // temporary folder.
     static void useConfigHome(const QString &configHome = {});
 
     // The folder that holds the store's file.

@@ -1,8 +1,8 @@
 // The start of the program as main() runs it, up to its quit, with the
 // settings file replaced by what a user (or a mistake) can put there: a
 // FIFO, a folder, a device, a file in /proc that holds far more than it
-// says, a link to a file elsewhere; and the program run as a process of its
-// own, ended by a signal.
+// says, a link to a file elsewhere; Qt's own dialog settings beside it; and
+// the program run as a process of its own, ended by a signal.
 
 #include "app/frm_splash.h"
 #include "app/start_up.h"
@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
@@ -290,6 +291,62 @@ private slots:
         const QStringList left =
             QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+    }
+
+    // Qt's file dialog reads its own settings file, QtProject.conf in our
+    // folder, when it is built and writes it when it goes. Ctrl+O in the
+    // main window: nothing waits on a FIFO of that name, which stays as it
+    // was; a run that keeps its settings in memory writes nothing there; a
+    // run that writes its settings keeps Qt's there too.
+    void qtDialogSettingsBesideOurs_data()
+    {
+        QTest::addColumn<QString>("settingsKind");
+        QTest::addColumn<QString>("qtKind");
+        QTest::newRow("QtProject.conf a FIFO") << "file" << "fifo";
+        QTest::newRow("settings unreadable, no QtProject.conf") << "folder" << "none";
+        QTest::newRow("settings unreadable, QtProject.conf a FIFO") << "folder" << "fifo";
+        QTest::newRow("settings readable, no QtProject.conf") << "file" << "none";
+    }
+    void qtDialogSettingsBesideOurs()
+    {
+        QFETCH(QString, settingsKind);
+        QFETCH(QString, qtKind);
+        const QString qtSettings = QFileInfo(m_settings).absolutePath() + QStringLiteral("/QtProject.conf");
+        if (settingsKind == "folder")
+            QVERIFY(QDir().mkdir(m_settings));
+        if (qtKind == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(qtSettings).constData(), 0600) == 0);
+        const Entry before = entryAt(qtSettings);
+
+        ModalScript script;
+        QStringList texts;
+        QList<QMessageBox::Icon> icons;
+        QStringList titles;
+        if (settingsKind == "folder")
+            answerBox(script, texts, icons, titles);
+        m_main = app::startProgram({});
+        QTRY_VERIFY(script.done());
+        QTRY_VERIFY_WITH_TIMEOUT(m_main->isVisible(), 15000);
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+
+        testsupport::FifoWatchdog watchdog(QFile::encodeName(qtSettings).toStdString());
+        QFileDialog *seen = nullptr;
+        script.fileDialog({}, nullptr, &seen);
+        QTest::keyClick(m_main.get(), Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(script.done());
+        QVERIFY(seen);
+        QVERIFY2(!watchdog.fired(), "the file dialog waited on a FIFO");
+        m_main->mnuFile[17]->trigger();
+        QVERIFY(!m_main->isVisible());
+        QVERIFY2(!watchdog.fired(), "the quit waited on a FIFO");
+
+        if (qtKind == "fifo")
+            QCOMPARE(entryAt(qtSettings), before);
+        else if (settingsKind == "folder")
+            QVERIFY2(!QFileInfo::exists(qtSettings), "Qt's settings were written");
+        else
+            QVERIFY(QFileInfo(qtSettings).isFile());
     }
 
 private:
