@@ -13,7 +13,8 @@
 //   "@@x" is the text "@x", "@String(...)" a text holding a NUL, and
 //   "@Invalid()" no value; other "@Type(...)" values are not texts.
 // - A key given twice takes its last value. A key in a group's own section
-//   wins over the same key spelt "group\name" in a section above it.
+//   wins over the same key spelt "group\name" in [General] (sections are
+//   applied in the order of their names, as QSettings does).
 //
 // Keys are case-sensitive, as QSettings has them on this platform, and
 // looked up as it does: "/a//b/" is "a/b".
