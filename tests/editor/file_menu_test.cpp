@@ -303,6 +303,59 @@ private slots:
         QCOMPARE(platform::gdi::getPixel(core::state().Document.hDC, 2, 1), platform::rgb(255, 0, 0));
     }
 
+    // "Enregistrer sous.." over an existing file asks first, naming the file
+    // as written, never as markup: not a bold "BOLD.ico", not the picture
+    // x.png that stands beside. "Oui" replaces the file; "Non" goes back to
+    // the dialog, and the file and the document stay as they were.
+    void saveAsAsksBeforeReplacingInPlainText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("replace");
+        for (const char *name : {"<b>BOLD.ico", "<img src=x.png>.ico"}) {
+            QTest::addRow("%s, Oui", name) << QString(name) << true;
+            QTest::addRow("%s, Non", name) << QString(name) << false;
+        }
+    }
+    void saveAsAsksBeforeReplacingInPlainText()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, replace);
+        QTemporaryDir beside;
+        const QString folder = beside.path();
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder + "/x.png"));
+        const QString target = folder + "/" + name;
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        const QString open = writeIcon(m_files.filePath("drawn.ico"));
+        QVERIFY(!open.isEmpty());
+        start(open);
+
+        ModalScript script;
+        SeenMessage question;
+        script.fileDialog(target);
+        script.message(question, replace ? QMessageBox::Yes : QMessageBox::No);
+        if (replace)
+            script.saveOptions(3, -1);
+        else
+            script.fileDialog({}); // back in the dialog: cancelled
+        QVERIFY(testing_menus::clickMenuItem(*m_window, {m_window->mnuFilePop}, m_window->mnuFile[3]));
+        QTRY_VERIFY(script.done());
+        QCOMPARE(question.text, QString::fromUtf8("Le fichier %1 existe déjà\nVoulez-vous l'écraser ?").arg(name));
+        QCOMPARE(question.format, Qt::PlainText);
+        QCOMPARE(question.icon, QMessageBox::Warning);
+        QCOMPARE(question.title, QString("Velqor Glyphsmith"));
+        if (replace) {
+            QVERIFY(readAll(target).startsWith(QByteArray("\0\0\1\0", 4)));
+            QCOMPARE(core::state().Document.FileName, target);
+        } else {
+            QCOMPARE(readAll(target), QByteArray("old"));
+            QCOMPARE(core::state().Document.FileName, open);
+        }
+    }
+
     // "&Ouvrir" and the two examples: each dialog's title and type list; the
     // examples point the open folder at their sample folder before they
     // ask to save, and leave it there when the user cancels.
