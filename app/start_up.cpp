@@ -4,8 +4,10 @@
 #include "dialogs/common_dialogs.h"
 #include "editor/frm_main.h"
 #include "platform/ini/settings_store.h"
+#include "platform/program_icon.h"
 #include "platform/shown_text.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace app {
@@ -32,6 +34,10 @@ void warnWhenSettingsUnreadable()
 
 std::unique_ptr<editor::frmMain> startProgram(const QStringList &arguments)
 {
+    // Every window shows the program's icon, also a message box that stands
+    // on its own before the main window exists.
+    QApplication::setWindowIcon(platform::programIcon());
+
     platform::SettingsStore::useConfigHome();
     warnWhenSettingsUnreadable();
 

@@ -36,6 +36,31 @@ QFileDialog::Options dialogOptions()
     return QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
 }
 
+// Asks before an existing file is chosen, in the words and with the buttons
+// of the file dialog's own question, but in our message box: the dialog's
+// own reads the name as markup, so that "<b>x.ico" shows as a bold "x.ico"
+// and "<img src=x.png>.ico" as the picture x.png. "No" goes back to the
+// dialog, as there.
+class SaveFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        // A folder is entered by the dialog itself.
+        if (const QFileInfo info(files.value(0)); !files.isEmpty() && info.exists() && !info.isDir()) {
+            const QString question = QString::fromUtf8("Le fichier %1 existe déjà\nVoulez-vous l'écraser ?")
+                                         .arg(platform::shownName(info.fileName()));
+            const auto answer = showMessage(this, QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No,
+                                            QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
 
 QStringList qtNameFilters(const Filter &filter)
@@ -130,8 +155,8 @@ void showWriteError(QWidget *owner, const QString &FileName, const QString &erro
 QString ShowSaveDialog(QWidget *hwndOwner, const Filter &filter, const QString &Title, const QString &DefExt)
 {
     platform::SettingsStore::useConfigHome();
-    QFileDialog dlg(hwndOwner, Title);
-    dlg.setOptions(dialogOptions());
+    SaveFileDialog dlg(hwndOwner, Title);
+    dlg.setOptions(dialogOptions() | QFileDialog::DontConfirmOverwrite);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setNameFilters(qtNameFilters(filter));

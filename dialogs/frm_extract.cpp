@@ -4,6 +4,7 @@
 #include "platform/lang/modtrans.h"
 #include "core/blits.h"
 #include "platform/controls/placed.h"
+#include "platform/file_read.h"
 #include "platform/numbers.h"
 #include "platform/pe/icon_image.h"
 #include "platform/pe/pe_icons.h"
@@ -225,9 +226,11 @@ QString frmExtract::refusal(const QString &path, const platform::pe::IconSet &ic
 {
     using platform::pe::IconListing;
     const QString name = platform::shownName(QFileInfo(path).fileName());
+    // One too large to read is one that cannot be read, as one the system
+    // refuses: no white picture comes from it.
     if (icons.listing() == IconListing::Unreadable) {
         const QString why = icons.error().isEmpty() ? QString::fromUtf8("il est tronqué ou endommagé.") : icons.error();
-        return QString::fromUtf8("Le fichier « %1 » ne peut pas être lu :\n%2").arg(name, why);
+        return platform::cannotReadText(name, why);
     }
     if (icons.listing() == IconListing::Limited && icons.count() == 0)
         return QString::fromUtf8("Le fichier « %1 » ne peut pas être lu :\nil a trop d'entrées pour que ses icônes "

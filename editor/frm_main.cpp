@@ -2,6 +2,7 @@
 
 #include "platform/lang/modtrans.h"
 #include "platform/controls/placed.h"
+#include "platform/program_icon.h"
 #include "editor/canvas_input.h"
 #include "editor/colour_model.h"
 
@@ -35,22 +36,6 @@ constexpr std::array<platform::Colour, 20> kSwatchColours = {
 platform::Colour paletteColour(const QWidget *w, QPalette::ColorRole role)
 {
     return platform::fromQRgb(w->palette().color(role).rgb());
-}
-
-// The window icon: a small framed canvas with a pencil stroke.
-QIcon makeWindowIcon()
-{
-    QImage img(32, 32, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.fillRect(3, 3, 26, 26, QColor(255, 255, 255));
-    p.setPen(QColor(40, 40, 120));
-    p.drawRect(3, 3, 25, 25);
-    for (int i = 0; i < 4; ++i)
-        p.fillRect(6 + 5 * i, 20 - 3 * i, 4, 4, QColor::fromHsv(i * 80, 220, 230));
-    p.setPen(QPen(QColor(200, 120, 20), 3));
-    p.drawLine(26, 6, 12, 20);
-    return QIcon(QPixmap::fromImage(img));
 }
 
 // The size grip: three diagonal rows of dots, 12 x 12.
@@ -110,7 +95,7 @@ frmMain::frmMain(QWidget *parent)
     core::resetState();
     setObjectName("frmMain");
     setWindowTitle(QString::fromUtf8(kDesignCaption));
-    setWindowIcon(makeWindowIcon());
+    setWindowIcon(platform::programIcon());
     setFont(controls::designFont());
     buildControls();
     wireColours();

@@ -239,14 +239,24 @@ void frmMain::openCommandLineFile()
     // saves then name the same file whatever folder we are started from.
     name = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
     QWidget *owner = messageOwner();
-    if (!QFileInfo::exists(name)) {
+    // Missing is only what the system says is not there: a file in a folder
+    // we may not enter is there, and cannot be read.
+    QFile file;
+    const platform::ReadOpenResult opened = platform::openRegularFile(file, name);
+    switch (opened.status) {
+    case platform::ReadOpenResult::Status::Missing:
         showFileNotFound(owner);
         return;
-    }
-    if (!platform::isRegularFile(name)) {
+    case platform::ReadOpenResult::Status::NotRegular:
         dialogs::showMessage(owner, QMessageBox::Warning, notAFileText(name));
         return;
+    case platform::ReadOpenResult::Status::Failed:
+        dialogs::showMessage(owner, QMessageBox::Warning, platform::cannotReadText(name, opened.error));
+        return;
+    case platform::ReadOpenResult::Status::Opened:
+        break;
     }
+    file.close();
     openIconFile(name);
 }
 

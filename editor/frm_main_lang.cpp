@@ -3,8 +3,11 @@
 #include "editor/frm_main.h"
 
 #include "platform/lang/modtrans.h"
+#include "dialogs/common_dialogs.h"
 #include "platform/controls/button_plus.h"
 #include "platform/controls/frame_plus.h"
+#include "platform/file_read.h"
+#include "platform/ini/ini_file.h"
 #include "platform/ini/settings_store.h"
 #include "platform/shown_text.h"
 
@@ -140,6 +143,13 @@ void frmMain::MNlangueChoice_Click(int Index)
     // The texts just applied overwrote the file names of these items.
     LoadLanguageMenu();
     UpdateRecentMenu();
+    // A file over the limit of a language file changes no text, here or in
+    // any window: the user who chose it is told, here, once.
+    if (platform::readRegularFile(lang::MODTrans::LangFile, platform::kMaxIniFileBytes).status
+        == platform::FileReadResult::Status::TooLarge)
+        dialogs::showMessage(this, QMessageBox::Warning,
+                             platform::cannotReadText(lang::MODTrans::LangFile,
+                                                      platform::tooLargeReason(platform::kMaxIniFileBytes)));
 }
 
 } // namespace editor

@@ -1,8 +1,10 @@
 #include "platform/file_read.h"
 
+#include "platform/shown_text.h"
 #include "platform/system_error.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <algorithm>
 #include <cerrno>
@@ -104,6 +106,20 @@ FileReadResult readRegularFile(const QString &path, qint64 limit)
         }
     }
     return readAtMost(file, limit);
+}
+
+QString cannotReadText(const QString &name, const QString &reason)
+{
+    return QString::fromUtf8("Le fichier « %1 » ne peut pas être lu :\n%2").arg(shownName(name), reason);
+}
+
+QString tooLargeReason(qint64 limit)
+{
+    // In mebibytes, the unit the limits are chosen in; a French decimal
+    // comma should one ever not be whole.
+    const QString mebibytes = QLocale(QLocale::French).toString(double(limit) / (1024 * 1024), 'f',
+                                                                QLocale::FloatingPointShortest);
+    return QString::fromUtf8("il est trop volumineux (la limite est de %1 Mio).").arg(mebibytes);
 }
 
 } // namespace platform

@@ -54,4 +54,13 @@ FileReadResult readRegularFile(const QString &path, qint64 limit);
 // more read to tell that there are more, whatever its size says.
 FileReadResult readAtMost(QFile &file, qint64 limit);
 
+// What a message says of a file it could not read: its name (as shownName()
+// shows it), and on the next line why.
+QString cannotReadText(const QString &name, const QString &reason);
+
+// Why a file over `limit` bytes was not read, as cannotReadText() gives it:
+// too large, and the limit. The system's "File too large" tells neither
+// that the limit is ours nor what it is.
+QString tooLargeReason(qint64 limit);
+
 } // namespace platform

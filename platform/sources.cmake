@@ -5,6 +5,8 @@ list(APPEND VG_PLATFORM_SOURCES
   numbers.h
   numbers.cpp
   program_title.h
+  program_icon.h
+  program_icon.cpp
   shown_text.h
   shown_text.cpp
   file_read.h

@@ -228,21 +228,23 @@ OpenResult OpenIconFile(const QString &FileName, const ReaderHooks &hooks)
 {
     if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
         return {OpenResult::Status::Ignored, {}};
-    const QString unreadable = unreadableIconText(FileName);
     // Read up to the limit whatever size the file claims: /proc/self/pagemap
-    // says 0 and holds gigabytes. The system's reason when it has one to
-    // add: not for a file that is simply no regular file, which the text
-    // already says.
+    // says 0 and holds gigabytes. A file that could not be read is told so,
+    // with the reason, not as a file that holds no icon.
     const platform::FileReadResult read = platform::readRegularFile(FileName, kMaxIconFileBytes);
+    using Read = platform::FileReadResult::Status;
+    if (read.status == Read::TooLarge)
+        return {OpenResult::Status::Failed,
+                platform::cannotReadText(FileName, platform::tooLargeReason(kMaxIconFileBytes))};
+    if (read.status == Read::Failed)
+        return {OpenResult::Status::Failed, platform::cannotReadText(FileName, read.error)};
     if (!read)
-        return {OpenResult::Status::Failed, read.status == platform::FileReadResult::Status::NotRegular
-                                                ? unreadable
-                                                : unreadable + u'\n' + read.error};
+        return {OpenResult::Status::Failed, unreadableIconText(FileName)};
     const QByteArray &data = read.bytes;
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(data.constData());
     IconDecode decoded = decodeIconFile(std::span(bytes, std::size_t(data.size())));
     if (!decoded.ok)
-        return {OpenResult::Status::Failed, unreadable};
+        return {OpenResult::Status::Failed, unreadableIconText(FileName)};
 
     IconDocument &doc = state().Document;
     doc.Width = kSide;

@@ -117,6 +117,9 @@ public:
     }
     bool isOpen() const { return m_open; }
     QString openError() const { return m_openError; }
+    // The whole file from its start, at most `limit` bytes, as readAtMost()
+    // reads it.
+    FileReadResult readAll(qint64 limit) { return readAtMost(m_file, limit); }
     std::uint64_t size() const override { return m_size; }
 
 protected:
@@ -519,28 +522,42 @@ std::optional<std::vector<std::uint8_t>> groupAsIconFile(Source &src, int index)
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> readIconOrCursorFile(const QString &path)
+// An icon or cursor file, told by its first six bytes. One that starts as
+// such but cannot be read whole (too large, a failed read) is no library
+// either: `error` says why it was not read.
+struct OwnIconFile {
+    std::optional<std::vector<std::uint8_t>> bytes; // read and well formed
+    QString error;
+};
+
+// Why a file read as far as the largest icon file was not read.
+QString whyNotRead(const FileReadResult &read)
+{
+    return read.status == FileReadResult::Status::TooLarge ? tooLargeReason(kMaxIconFileBytes) : read.error;
+}
+
+OwnIconFile readIconOrCursorFile(const QString &path)
 {
     QFile f;
     if (!platform::openRegularFile(f, path))
-        return std::nullopt;
+        return {};
     // A library is told from an icon file by its first bytes, before the
     // whole file is read.
     const QByteArray head = f.peek(6);
     const auto *h = reinterpret_cast<const std::uint8_t *>(head.constData());
     if (head.size() != 6 || h[0] != 0 || h[1] != 0 || (h[2] != 1 && h[2] != 2) || h[3] != 0 || (h[4] == 0 && h[5] == 0))
-        return std::nullopt;
+        return {};
     // Up to the limit whatever size the file claims (files in /proc claim 0
     // and hold far more).
     const FileReadResult read = readAtMost(f, kMaxIconFileBytes);
     if (!read)
-        return std::nullopt;
+        return {std::nullopt, whyNotRead(read)};
     const QByteArray &all = read.bytes;
     const auto *b = reinterpret_cast<const std::uint8_t *>(all.constData());
     std::vector<std::uint8_t> bytes(b, b + all.size());
     if (!looksLikeIconFile(bytes))
-        return std::nullopt;
-    return bytes;
+        return {};
+    return {std::move(bytes), {}};
 }
 
 } // namespace
@@ -573,21 +590,21 @@ std::optional<std::vector<std::uint8_t>> iconGroupAsIconFile(const QString &path
 
 int iconCount(const QString &path)
 {
-    if (readIconOrCursorFile(path))
+    if (readIconOrCursorFile(path).bytes)
         return 1;
     return countIconGroups(path);
 }
 
 std::optional<std::vector<std::uint8_t>> iconFile(const QString &path, int index)
 {
-    if (auto own = readIconOrCursorFile(path))
+    if (auto own = readIconOrCursorFile(path).bytes)
         return index == 0 ? own : std::nullopt;
     return iconGroupAsIconFile(path, index);
 }
 
 std::optional<std::vector<std::uint8_t>> associatedIconFile(const QString &path)
 {
-    if (auto own = readIconOrCursorFile(path))
+    if (auto own = readIconOrCursorFile(path).bytes)
         return own;
     return iconGroupAsIconFile(path, 2);
 }
@@ -603,8 +620,10 @@ struct IconSet::Impl {
     QString error;
     // An icon or cursor file: its bytes.
     std::optional<std::vector<std::uint8_t>> iconFile;
-    // A PE file: its groups, and its images by id.
-    std::unique_ptr<FileSource> src;
+    // A PE file: its groups, and its images by id. The bytes of one read
+    // whole, when it is walked in memory.
+    std::vector<std::uint8_t> held;
+    std::unique_ptr<Source> src;
     std::unique_ptr<PeResources> res;
     std::unique_ptr<IconImages> images;
     std::vector<DirEntry> groups;
@@ -734,17 +753,38 @@ IconSet::IconSet(const QString &path, std::uint64_t pixelBudget)
 {
     d->pixelBudget = pixelBudget;
     d->byteBudget = pixelBudget * kReadBytesPerPixel;
-    d->iconFile = readIconOrCursorFile(path);
+    OwnIconFile own = readIconOrCursorFile(path);
+    if (!own.error.isEmpty()) {
+        d->listing = IconListing::Unreadable;
+        d->error = own.error;
+        return;
+    }
+    d->iconFile = std::move(own.bytes);
     if (d->iconFile) {
         d->work.bytesRead = d->iconFile->size();
         d->count = 1;
         return;
     }
-    d->src = std::make_unique<FileSource>(path);
-    if (!d->src->isOpen()) {
+    auto file = std::make_unique<FileSource>(path);
+    if (!file->isOpen()) {
         d->listing = IconListing::Unreadable;
-        d->error = d->src->openError();
+        d->error = file->openError();
         return;
+    }
+    if (file->size() == 0) {
+        // A file that says it is empty may hold far more (those in /proc
+        // say 0): no walk can trust where it ends, so it is read as a
+        // stream, as far as the largest icon file, and walked in memory.
+        const FileReadResult read = file->readAll(kMaxIconFileBytes);
+        if (!read) {
+            d->listing = IconListing::Unreadable;
+            d->error = whyNotRead(read);
+            return;
+        }
+        d->held.assign(read.bytes.begin(), read.bytes.end());
+        d->src = std::make_unique<MemorySource>(d->held);
+    } else {
+        d->src = std::move(file);
     }
     d->res = std::make_unique<PeResources>(*d->src);
     if (d->res->ok() && d->res->typeEntries(kGroupIcon, d->groups)) {

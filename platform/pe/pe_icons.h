@@ -92,9 +92,11 @@ public:
     // stopped at a limit, none when the file could not be read.
     int count() const;
     IconListing listing() const;
-    // Why the file could not be read, in the system's words; "" when it
-    // could, and when it is an executable cut short, for which the system
-    // has no words.
+    // Why the file could not be read: the system's words, or for a file too
+    // large to read, tooLargeReason(); "" when it could, and when it is an
+    // executable cut short, for which the system has no words. A file that
+    // starts as an icon file, or says it is empty, is read whole, and one
+    // past kMaxIconFileBytes is too large.
     QString error() const;
     // Draws icon `index` at (0, 0) of `dst` as drawIconFile() draws it;
     // false, drawing nothing, when it cannot be read or is over budget.

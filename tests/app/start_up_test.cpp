@@ -349,6 +349,48 @@ private slots:
             QVERIFY(QFileInfo(qtSettings).isFile());
     }
 
+    // The boxes shown before the main window have no owner, and still show
+    // the program's icon in their title bars, as the main window does: the
+    // unreadable settings file, and the file named on the command line.
+    void boxesBeforeTheMainWindowShowTheProgramsIcon_data()
+    {
+        QTest::addColumn<bool>("settingsUnreadable");
+        QTest::addColumn<QString>("commandLine"); // in the files' folder
+        QTest::newRow("settings file that is a folder") << true << "start.ico";
+        QTest::newRow("missing file") << false << "missing.ico";
+        QTest::newRow("file that is no icon") << false << "notes.txt";
+    }
+    void boxesBeforeTheMainWindowShowTheProgramsIcon()
+    {
+        QFETCH(bool, settingsUnreadable);
+        QFETCH(QString, commandLine);
+        if (settingsUnreadable)
+            QVERIFY(QDir().mkdir(m_settings));
+        QVERIFY(!writeIcon().isEmpty());
+        QFile notes(m_filesDir->filePath("notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("no icon here\n") > 0);
+        notes.close();
+
+        ModalScript script;
+        QList<QImage> shown;
+        script.then([&shown](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box)
+                return false;
+            shown << box->windowIcon().pixmap(32, 32).toImage();
+            QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
+            return true;
+        });
+        m_main = app::startProgram({m_filesDir->filePath(commandLine)});
+        QVERIFY(m_main);
+        QTRY_VERIFY(script.done());
+        const QImage programIcon = m_main->windowIcon().pixmap(32, 32).toImage();
+        QVERIFY(!programIcon.isNull());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(!shown[0].isNull(), "the box shows no icon of the program");
+        QCOMPARE(shown[0], programIcon);
+    }
+
 private:
     QString writeIcon()
     {

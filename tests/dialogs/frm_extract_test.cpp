@@ -627,19 +627,26 @@ private slots:
         QVERIFY(core::state().Document.Modified);
     }
 
-    // A file that cannot be read when it is clicked, or that is cut short
-    // or emptied after its grid was drawn: a message names it as written,
-    // and "&Extraire" takes nothing from it. The picture keeps its pixels
-    // and its modified flag, and the document its file, which the main
-    // window's caption names: a later save must not write a white icon
+    // A file that cannot be read when it is clicked, too large to read, or
+    // cut short or emptied after its grid was drawn: a message names it as
+    // written, and "&Extraire" takes nothing from it. The picture keeps its
+    // pixels and its modified flag, and the document its file, which the
+    // main window's caption names: a later save must not write a white icon
     // over that file.
     void unreadableFileLeavesThePicture_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("change"); // "locked": made unreadable before the click; else after the grid
+        // "locked", "large", "pagemap": unreadable before the click; else
+        // changed after the grid was drawn.
+        QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("reason"); // what the message says after the name
         const QString denied = QString::fromUtf8(" ne peut pas être lu :\n") + platform::systemErrorText(EACCES);
+        const QString tooLarge =
+            QString::fromUtf8(" ne peut pas être lu :\nil est trop volumineux (la limite est de 16 Mio).");
         QTest::newRow("cannot be opened") << "locked.dll" << "locked" << denied;
+        QTest::newRow("an icon file of 17 MiB") << "large.ico" << "large" << tooLarge;
+        // It says it is empty and holds far more than any icon file.
+        QTest::newRow("a link to /proc/self/pagemap") << "pagemap.dll" << "pagemap" << tooLarge;
         QTest::newRow("cut short after its grid was drawn")
             << "cut.dll" << "cut" << QString::fromUtf8(" ne peut pas être lu :\nil est tronqué ou endommagé.");
         QTest::newRow("emptied after its grid was drawn")
@@ -655,13 +662,22 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, reason);
         const bool locked = change == "locked";
+        const bool unreadableAtClick = locked || change == "large" || change == "pagemap";
         if (locked && !testing_io::failingDiskAvailable())
             QSKIP("the failing-disk library is not preloaded");
+        const QString pagemap = QStringLiteral("/proc/self/pagemap");
+        if (change == "pagemap" && !QFileInfo(pagemap).isFile())
+            QSKIP("no /proc/self/pagemap here");
         const QString folder = m_home.filePath("unreadable/" + QString(QTest::currentDataTag()));
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + "/" + name;
-        if (name.endsWith(".ico")) {
+        if (change == "pagemap") {
+            QVERIFY(QFile::link(pagemap, path));
+        } else if (name.endsWith(".ico")) {
             QVERIFY(QFile::copy(kFixtures + "/red.ico", path));
+            // An icon file's header, then a hole past the limit.
+            if (change == "large")
+                QVERIFY(QFile::resize(path, 17 * 1024 * 1024));
         } else {
             const QString made = writeLibrary(name, {rgb(1, 2, 3), rgb(4, 5, 6), rgb(7, 8, 9)});
             QVERIFY(!made.isEmpty() && QFile::rename(made, path));
@@ -674,8 +690,9 @@ private slots:
 
         ModalScript script;
         std::optional<testing_io::FailingDisk> refusing;
-        if (locked) {
-            refusing.emplace(folder, testing_io::FailingDisk::Open);
+        if (unreadableAtClick) {
+            if (locked)
+                refusing.emplace(folder, testing_io::FailingDisk::Open);
             SeenMessage atClick;
             script.message(atClick);
             QVERIFY(testsupport::clickRow(*dlg.fleFile, name));

@@ -65,26 +65,21 @@ public:
             if (defaultButton)
                 *defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
                                                       : QMessageBox::NoButton;
-            QMetaObject::invokeMethod(box, [box, button] {
-                if (QAbstractButton *b = box->button(button))
-                    b->click();
-                else
-                    box->reject();
-            }, Qt::QueuedConnection);
+            press(box, button);
             return true;
         });
     }
 
-    // A message box: records all it showed in `seen`, presses OK.
-    void message(SeenMessage &seen)
+    // A message box: records all it showed in `seen`, presses `button`.
+    void message(SeenMessage &seen, QMessageBox::StandardButton button = QMessageBox::Ok)
     {
-        then([&seen](QWidget *w) {
+        then([&seen, button](QWidget *w) {
             auto *box = qobject_cast<QMessageBox *>(w);
             if (!box)
                 return false;
             seen = {box->text(), box->windowTitle(), box->icon(), box->textFormat(), box->frameGeometry(),
                     box->screen()->availableGeometry()};
-            QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
+            press(box, button);
             return true;
         });
     }
@@ -152,6 +147,18 @@ public:
     }
 
 private:
+    // Presses `button` once the box runs its loop; a box without that
+    // button is closed.
+    static void press(QMessageBox *box, QMessageBox::StandardButton button)
+    {
+        QMetaObject::invokeMethod(box, [box, button] {
+            if (QAbstractButton *b = box->button(button))
+                b->click();
+            else
+                box->reject();
+        }, Qt::QueuedConnection);
+    }
+
     void poll()
     {
         if (m_steps.empty())

@@ -23,6 +23,7 @@
 #include "tests/support/file_rewrites.h"
 
 #include <QFontMetrics>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -30,8 +31,10 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 using editor::frmMain;
 using testing_modal::ModalScript;
@@ -300,6 +303,59 @@ private slots:
         QCOMPARE(platform::gdi::getPixel(core::state().Document.hDC, 2, 1), platform::rgb(255, 0, 0));
     }
 
+    // "Enregistrer sous.." over an existing file asks first, naming the file
+    // as written, never as markup: not a bold "BOLD.ico", not the picture
+    // x.png that stands beside. "Oui" replaces the file; "Non" goes back to
+    // the dialog, and the file and the document stay as they were.
+    void saveAsAsksBeforeReplacingInPlainText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("replace");
+        for (const char *name : {"<b>BOLD.ico", "<img src=x.png>.ico"}) {
+            QTest::addRow("%s, Oui", name) << QString(name) << true;
+            QTest::addRow("%s, Non", name) << QString(name) << false;
+        }
+    }
+    void saveAsAsksBeforeReplacingInPlainText()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, replace);
+        QTemporaryDir beside;
+        const QString folder = beside.path();
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder + "/x.png"));
+        const QString target = folder + "/" + name;
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        const QString open = writeIcon(m_files.filePath("drawn.ico"));
+        QVERIFY(!open.isEmpty());
+        start(open);
+
+        ModalScript script;
+        SeenMessage question;
+        script.fileDialog(target);
+        script.message(question, replace ? QMessageBox::Yes : QMessageBox::No);
+        if (replace)
+            script.saveOptions(3, -1);
+        else
+            script.fileDialog({}); // back in the dialog: cancelled
+        QVERIFY(testing_menus::clickMenuItem(*m_window, {m_window->mnuFilePop}, m_window->mnuFile[3]));
+        QTRY_VERIFY(script.done());
+        QCOMPARE(question.text, QString::fromUtf8("Le fichier %1 existe déjà\nVoulez-vous l'écraser ?").arg(name));
+        QCOMPARE(question.format, Qt::PlainText);
+        QCOMPARE(question.icon, QMessageBox::Warning);
+        QCOMPARE(question.title, QString("Velqor Glyphsmith"));
+        if (replace) {
+            QVERIFY(readAll(target).startsWith(QByteArray("\0\0\1\0", 4)));
+            QCOMPARE(core::state().Document.FileName, target);
+        } else {
+            QCOMPARE(readAll(target), QByteArray("old"));
+            QCOMPARE(core::state().Document.FileName, open);
+        }
+    }
+
     // "&Ouvrir" and the two examples: each dialog's title and type list; the
     // examples point the open folder at their sample folder before they
     // ask to save, and leave it there when the user cancels.
@@ -497,9 +553,10 @@ private slots:
 
     // A name on the command line that names nothing is not found, as a
     // recent file that is gone; a folder, a FIFO or a device is not a file;
-    // a file that holds no icon is told so. Nothing waits on a FIFO, and the
-    // box stands in the middle of the screen: the main window it would
-    // centre on is not shown yet.
+    // a file that holds no icon is told so; a file in a folder we may not
+    // enter, or one too large to read, cannot be read, and the message says
+    // why. Nothing waits on a FIFO, and the box stands in the middle of the
+    // screen: the main window it would centre on is not shown yet.
     void commandLineNotARegularFile_data()
     {
         QTest::addColumn<QString>("name");
@@ -520,6 +577,10 @@ private slots:
         QTest::newRow("file that is no icon")
             << "no icon.ico" << warning
             << QString::fromUtf8("Le fichier « %1 » ne peut pas être lu : ce n'est pas une icône ou un curseur valide.");
+        QTest::newRow("file in a folder that cannot be entered")
+            << "closed/inside.ico" << warning
+            << QString::fromUtf8("Le fichier « %1 » ne peut pas être lu :\n") + platform::systemErrorText(EACCES);
+        QTest::newRow("icon file of 17 MiB") << "large.ico" << warning << tooLargeText();
     }
     void commandLineNotARegularFile()
     {
@@ -529,11 +590,25 @@ private slots:
         const QString fifo = m_files.filePath("fifo");
         makeOddFiles();
         const QString path = name.startsWith('/') ? name : m_files.filePath(name);
+        const QString closed = m_files.filePath("closed");
+        const bool entersNoFolder = name.startsWith("closed/");
+        if (entersNoFolder && ::geteuid() == 0 && !testing_io::failingDiskAvailable())
+            QSKIP("root enters any folder, and the failing-disk library is not preloaded");
+        // Closed to us; root enters any folder, so for root the failing
+        // disk keeps it closed. Open again for the next rows and the clean-up.
+        const auto reopen = qScopeGuard([&closed] { ::chmod(QFile::encodeName(closed).constData(), 0700); });
+        std::optional<testing_io::FailingDisk> closedToRoot;
+        if (entersNoFolder) {
+            QVERIFY(::chmod(QFile::encodeName(closed).constData(), 0) == 0);
+            if (testing_io::failingDiskAvailable())
+                closedToRoot.emplace(closed, testing_io::FailingDisk::Enter);
+        }
         testsupport::FifoWatchdog watchdog(QFile::encodeName(fifo).toStdString());
         ModalScript script;
         SeenMessage seen;
         script.message(seen);
         start(path);
+        closedToRoot.reset();
         QVERIFY2(!watchdog.fired(), "the command line waited on a FIFO");
         QVERIFY(script.done());
         QCOMPARE(seen.title, QString("Velqor Glyphsmith"));
@@ -594,7 +669,7 @@ private slots:
             QTRY_VERIFY(script.done());
         }
         QCOMPARE(icon, QMessageBox::Warning);
-        QVERIFY2(text.startsWith(unreadableText(pagemap)), qPrintable(text));
+        QCOMPARE(text, tooLargeText().arg(pagemap));
         QCOMPARE(core::state().Document.FileName, fromDialog ? open : QString());
         QCOMPARE(core::state().RecentFiles[1], fromDialog ? open : QString());
         if (fromDialog)
@@ -801,6 +876,12 @@ private slots:
     }
 
 private:
+    // A file too large to read, named as %1.
+    static QString tooLargeText()
+    {
+        return QString::fromUtf8("Le fichier « %1 » ne peut pas être lu :\nil est trop volumineux (la limite est de "
+                                 "16 Mio).");
+    }
     static QString unreadableText(const QString &path)
     {
         return QString::fromUtf8("Le fichier « %1 » ne peut pas être lu : ce n'est pas une icône ou un curseur "
@@ -823,6 +904,11 @@ private:
         QFile noIcon(m_files.filePath("no icon.ico"));
         QVERIFY(noIcon.open(QIODevice::WriteOnly));
         QVERIFY(noIcon.write("not an icon at all") > 0);
+        QVERIFY(QDir(m_files.path()).mkpath("closed"));
+        QVERIFY(!writeIcon(m_files.filePath("closed/inside.ico")).isEmpty());
+        // An icon file's header, then a hole past the largest icon file.
+        const QString large = writeIcon(m_files.filePath("large.ico"));
+        QVERIFY(!large.isEmpty() && QFile::resize(large, 17 * 1024 * 1024));
     }
 
     // The file dialog as a user works it: the folder, the name typed in the

@@ -230,6 +230,35 @@ private slots:
         QCOMPARE(w->mnuFile[0]->text(), QString("&Nouveau"));
     }
 
+    // A language file over its limit of 1 MiB changes no text: choosing it
+    // in the menu says so once, naming the file and the limit, and the
+    // window keeps its texts.
+    void languageFileTooLargeIsToldOnce()
+    {
+        const QString huge = m_program->filePath("Lang/Huge.lng");
+        QVERIFY(writeFile(huge, "[frmMain]\r\nForm.Caption=Huge\r\n" + QByteArray(1 << 20, ' ')));
+        frmMain w;
+        w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(captions(w.mnuLng), (QStringList{"Francais.lng", "Huge.lng"}));
+        testing_modal::ModalScript script;
+        testing_modal::SeenMessage told, again;
+        script.message(told);
+        script.message(again);
+        QVERIFY(testing_menus::clickMenuItem(w, {w.Affi, w.mnuLng}, w.MNlangueChoice[1]));
+        QTRY_COMPARE(script.pending(), 1);
+        QCOMPARE(told.text, QString::fromUtf8("Le fichier « %1 » ne peut pas être lu :\nil est trop volumineux (la "
+                                              "limite est de 1 Mio).")
+                                .arg(m_program->path() + "/Lang/Huge.lng"));
+        QCOMPARE(told.icon, QMessageBox::Warning);
+        QCOMPARE(told.format, Qt::PlainText);
+        QCOMPARE(w.windowTitle(), QString::fromUtf8(frmMain::kDesignCaption));
+        // Once: the menu item's own work is done, and no second box came.
+        QCOMPARE(captions(w.mnuLng), (QStringList{"Francais.lng", "Huge.lng"}));
+        QCOMPARE(script.pending(), 1);
+    }
+
     // The next window to load takes the stored choice; the main window is
     // the only one changed at once.
     void otherWindowsTakeTheChoiceAtTheirNextLoad()

@@ -1,8 +1,9 @@
 #pragma once
 // Drives the preloaded library of fail_io_shim.cpp: while a FailingDisk
 // lives, writes (or syncs) of files in its folder fail as on a full disk (or
-// a failing one), the sync of the folder itself fails, or files in it
-// cannot be opened, as if their permissions kept us out (even as root).
+// a failing one), the sync of the folder itself fails, files in it cannot
+// be opened, as if their permissions kept us out, or they cannot even be
+// looked at (stat), as in a folder we may not enter (even as root).
 // A FileCalls counts the calls made on the files of its folder.
 // Tests skip themselves when the library is not preloaded (CTest preloads
 // it; a program started by hand does not).
@@ -23,7 +24,7 @@ inline bool failingDiskAvailable()
 
 class FailingDisk {
 public:
-    enum Step { Write, Sync, FolderSync, Open };
+    enum Step { Write, Sync, FolderSync, Open, Enter };
     FailingDisk(const QString &folder, Step step) : m_variable(variableOf(step))
     {
         // The library compares with the path the system gives, links resolved.
@@ -43,6 +44,8 @@ private:
             return "VG_FAIL_SYNC_UNDER";
         case FolderSync:
             return "VG_FAIL_FOLDER_SYNC_UNDER";
+        case Enter:
+            return "VG_FAIL_ENTER_UNDER";
         case Open:
             break;
         }

@@ -7,7 +7,9 @@
 // named by VG_FAIL_FOLDER_SYNC_UNDER itself (or of a folder in it), fsync()
 // fails with EIO, while the files in it sync; open() of a file in the
 // folder named by VG_FAIL_OPEN_UNDER fails with EACCES, as for a file whose
-// permissions keep us out (which root cannot be shown otherwise). Without
+// permissions keep us out (which root cannot be shown otherwise); open()
+// and stat() of a path in the folder named by VG_FAIL_ENTER_UNDER fail with
+// EACCES, as for a file in a folder we may not enter (chmod 000). Without
 // those variables it only passes the calls on.
 //
 // It also counts the calls that open, read, seek, describe (stat) or close
@@ -81,7 +83,16 @@ bool pathUnderFolderOf(const char *variable, const char *path)
 
 bool refusedOpen(const char *path)
 {
-    return pathUnderFolderOf("VG_FAIL_OPEN_UNDER", path);
+    return pathUnderFolderOf("VG_FAIL_OPEN_UNDER", path) || pathUnderFolderOf("VG_FAIL_ENTER_UNDER", path);
+}
+
+// A path in a folder that cannot be entered cannot even be looked at.
+bool refusedLook(const char *path)
+{
+    if (!pathUnderFolderOf("VG_FAIL_ENTER_UNDER", path))
+        return false;
+    errno = EACCES;
+    return true;
 }
 
 std::atomic<long> fileCalls{0};
@@ -220,14 +231,14 @@ int stat(const char *path, struct stat *info)
 {
     static const auto real = next<int (*)(const char *, struct stat *)>("stat");
     countCall(path);
-    return real(path, info);
+    return refusedLook(path) ? -1 : real(path, info);
 }
 
 int stat64(const char *path, struct stat64 *info)
 {
     static const auto real = next<int (*)(const char *, struct stat64 *)>("stat64");
     countCall(path);
-    return real(path, info);
+    return refusedLook(path) ? -1 : real(path, info);
 }
 
 int fstat(int fd, struct stat *info)
@@ -247,10 +258,13 @@ int fstat64(int fd, struct stat64 *info)
 int statx(int dirfd, const char *path, int flags, unsigned int mask, struct statx *info)
 {
     static const auto real = next<int (*)(int, const char *, int, unsigned int, struct statx *)>("statx");
-    if (path && !*path && (flags & AT_EMPTY_PATH))
+    if (path && !*path && (flags & AT_EMPTY_PATH)) {
         countCall(dirfd);
-    else
+    } else {
         countCall(path);
+        if (dirfd == AT_FDCWD && refusedLook(path))
+            return -1;
+    }
     return real(dirfd, path, flags, mask, info);
 }
 

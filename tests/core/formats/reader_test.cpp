@@ -400,8 +400,10 @@ TEST(OpenIconFile, AFileThatCannotBeOpenedGivesTheSystemsReason)
         r = OpenIconFile(path, {});
     }
     EXPECT_EQ(r.status, OpenResult::Status::Failed);
-    EXPECT_TRUE(r.message.startsWith(unreadableIconText(path))) << r.message.toStdString();
-    EXPECT_TRUE(r.message.endsWith(platform::systemErrorText(EACCES))) << r.message.toStdString();
+    // Not "no valid icon": nothing of it was read.
+    EXPECT_EQ(r.message, QString::fromUtf8("Le fichier « %1 » ne peut pas être lu :\n%2")
+                             .arg(path, platform::systemErrorText(EACCES)))
+        << r.message.toStdString();
     EXPECT_EQ(core::state().Document.FileName, "keep.ico");
 }
 
