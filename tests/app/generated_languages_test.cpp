@@ -60,7 +60,8 @@ const QList<QPair<QString, QStringList>> kWindows = {
 constexpr int kSeeds = 10;
 
 // Letters of every width, blanks and characters drawn as nothing.
-const QString kLetters = QString::fromUtf8("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzWMWMwmééàçßæœÉÀΩЖШЩ");
+const QString kLetters =
+    QString::fromUtf8("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzWMWMwmééàçßæœÉÀΩЖШЩ");
 const QString kInvisible = QString::fromUtf8("\u200B\u200C\u200D\u2060\uFEFF\u00AD\u200E\u00A0");
 
 QString letters(QRandomGenerator &random, int count)
@@ -206,7 +207,8 @@ private slots:
         QStringList problems;
         const QRect screen = shown->screen()->availableGeometry();
         if (!screen.contains(shown->frameGeometry()))
-            problems << QString("the window at %1 on a screen of %2").arg(describe(shown->frameGeometry()), describe(screen));
+            problems << QString("the window at %1 on a screen of %2")
+                            .arg(describe(shown->frameGeometry()), describe(screen));
         QList<QAbstractButton *> found;
         for (const QString &name : buttons) {
             auto *button = shown->findChild<QAbstractButton *>(name);
@@ -272,7 +274,8 @@ private slots:
             const QRect room = button->rect().adjusted(fw, fw, -fw, -fw);
             const QSize icon = button->icon().actualSize(room.size().boundedTo(button->iconSize()));
             // The style puts 4 px between the icon and the text.
-            const int needed = icon.width() + 4 + button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&'));
+            const QString caption = QString(button->text()).remove(u'&');
+            const int needed = icon.width() + 4 + button->fontMetrics().horizontalAdvance(caption);
             QVERIFY2(needed <= room.width(), qPrintable(QString("%1: icon, gap and caption %2 px in %3 px")
                                                             .arg(name)
                                                             .arg(needed)

@@ -201,16 +201,17 @@ private slots:
         QTest::newRow("soft hyphens") << "\u00AD" << "\u00AD";
         QTest::newRow("access key on a zero-width space") << "&\u200B" << "\u200B&\u200B";
         QTest::newRow("ampersand alone") << "&" << "&";
-        QTest::newRow("mixed blanks") << " \u2060\u3000\u200D\u2028" << "\u200E\u00A0\uFE0F\u3164";
+        QTest::newRow("mixed blanks") << " \u2060\u3000\u200D\u2028"
+                                      << "\u200E\u00A0\uFE0F\u3164";
     }
     void menusKeepACaptionToGoBackBy()
     {
         QFETCH(QString, bar);
         QFETCH(QString, submenu);
         const QString locking = m_program->filePath("Lang/Locking.lng");
-        QVERIFY(writeFile(locking, testsupport::utf16File("[frmMain]\r\nForm.Caption=Locked\r\nmnuFilePop.Caption=" + bar
-                                             + "\r\nAffi.Caption=" + bar + "\r\nmnuLng.Caption=" + submenu
-                                             + "\r\nmnuFile(0).Caption=&New\r\n")));
+        QVERIFY(writeFile(locking, testsupport::utf16File("[frmMain]\r\nForm.Caption=Locked\r\nmnuFilePop.Caption="
+                                                          + bar + "\r\nAffi.Caption=" + bar + "\r\nmnuLng.Caption="
+                                                          + submenu + "\r\nmnuFile(0).Caption=&New\r\n")));
         auto checkCaptions = [](frmMain &w) {
             QCOMPARE(w.mnuFile[0]->text(), QString("&New"));
             for (const auto &[menu, caption] : {std::pair{w.mnuFilePop, "&Fichier"}, std::pair{w.Affi, "&Affichage"},
