@@ -183,6 +183,14 @@ std::optional<TextRoom> textRoom(QWidget *w, const std::optional<QString> &text 
             toolOpt.initFrom(button);
             const int fw = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &toolOpt, w);
             r.room = button->rect().adjusted(fw, fw, -fw, -fw);
+            // An icon beside the text is drawn at the left at its own size,
+            // at most the room's, and 4 px before the text.
+            auto *tool = qobject_cast<QToolButton *>(w);
+            if (tool && tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !tool->icon().isNull()) {
+                const QSize icon = tool->icon().actualSize(r.room.size().boundedTo(tool->iconSize()));
+                r.room.setLeft(r.room.left() + icon.width() + 4);
+                r.text.setHeight(std::max(r.text.height(), icon.height()));
+            }
         }
         return r;
     }

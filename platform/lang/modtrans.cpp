@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace lang {
 namespace {
 
@@ -50,6 +52,35 @@ QString shownCaptionOf(const TranslatableItem &item)
     return {};
 }
 
+// Whether a caption shows nothing the user can see or pick: only blanks,
+// control and format characters (zero-width spaces and joiners, direction
+// marks, the byte-order mark, a soft hyphen), the code points fonts draw as
+// nothing (variation selectors, fillers, tags), and "&" marks; "&&" shows
+// an "&".
+bool showsNothing(const QString &caption)
+{
+    if (caption.contains(u"&&"))
+        return false;
+    QString drawn = caption;
+    drawn.remove(u'&');
+    const QList<uint> codePoints = drawn.toUcs4();
+    return std::all_of(codePoints.begin(), codePoints.end(), [](uint u) {
+        switch (QChar::category(char32_t(u))) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            break;
+        }
+        return u == 0x034F || u == 0x115F || u == 0x1160 || u == 0x17B4 || u == 0x17B5 || (u >= 0x180B && u <= 0x180F)
+               || (u >= 0x2060 && u <= 0x206F) || u == 0x2800 || u == 0x3164 || (u >= 0xFE00 && u <= 0xFE0F)
+               || u == 0xFFA0 || (u >= 0xFFF0 && u <= 0xFFF8) || (u >= 0xE0000 && u <= 0xE0FFF);
+    });
+}
+
 // A caption as the language files hold it: whole, where the window shows
 // it cut.
 QString captionOf(const TranslatableItem &item)
@@ -63,9 +94,10 @@ void setCaption(TranslatableItem &item, const QString &text)
     QObject *target = item.target;
     if (auto *action = qobject_cast<QAction *>(target)) {
         // A menu, in the menu bar or in another menu, keeps a caption to be
-        // opened by: as a separator, or blank, it would leave no way to its
-        // items, nor back to another language. It keeps its own caption then.
-        if (action->menu() && (text == u"-" || text.trimmed().isEmpty())) {
+        // opened by: as a separator, or with nothing to see, it would leave
+        // no way to its items, nor back to another language. It keeps its
+        // own caption then.
+        if (action->menu() && (text == u"-" || showsNothing(text))) {
             action->setText(item.designCaption);
             return;
         }

@@ -5,7 +5,7 @@
 // their border.
 
 #include "../dialogs/modal_helpers.h"
-#include "../support/list_click.h"
+#include "../support/program_windows.h"
 #include "app/frm_splash.h"
 #include "core/editor_state.h"
 #include "dialogs/frm_about.h"
@@ -44,7 +44,6 @@
 #include <memory>
 
 using editor::frmMain;
-using testing_modal::ModalScript;
 
 namespace {
 
@@ -1015,103 +1014,7 @@ private:
     // Opens a window the way the program does, over the main window.
     QWidget *open(const QString &name, std::unique_ptr<QWidget> &owned)
     {
-        if (name == "main window")
-            return m_main.get();
-        if (name.startsWith("save ")) {
-            const dialogs::SaveKind kind = name == "save icon"     ? dialogs::SaveKind::Icon
-                                           : name == "save cursor" ? dialogs::SaveKind::Cursor
-                                           : name == "save bitmap" ? dialogs::SaveKind::Bitmap
-                                                                   : dialogs::SaveKind::PCX;
-            dialogs::frmSave &dlg = dialogs::frmSave::instance(*m_main, m_main.get());
-            dlg.prepare(kind);
-            dlg.cmbSaveAs->setCurrentIndex(3);
-            dlg.show();
-            return &dlg;
-        }
-        if (name == "extraction")
-            return show(owned, new dialogs::frmExtract(*m_main, m_main.get()));
-        if (name == "extraction, second page") {
-            // A file chosen with a press on its row, then "&Suivant".
-            QFile chosen(m_home->filePath("notes.txt"));
-            if (!chosen.open(QIODevice::WriteOnly))
-                return nullptr;
-            chosen.close();
-            auto *dlg = new dialogs::frmExtract(*m_main, m_main.get());
-            show(owned, dlg);
-            if (!QTest::qWaitForWindowExposed(dlg) || !dlg->fleFile->setPath(m_home->path()).isEmpty()
-                || !testsupport::clickRow(*dlg->fleFile, "notes.txt"))
-                return nullptr;
-            QTest::mouseClick(dlg->ButtonPlus1, Qt::LeftButton);
-            return dlg->FramePlus3->isVisible() ? dlg : nullptr;
-        }
-        if (name == "import") {
-            QImage red(40, 40, QImage::Format_RGB32);
-            red.fill(qRgb(255, 0, 0));
-            const QString file = m_home->filePath("red.bmp");
-            red.save(file);
-            auto *dlg = new dialogs::frmImport(*m_main, m_main.get());
-            owned.reset(dlg);
-            dlg->Form_Load();
-            ModalScript script;
-            script.fileDialog(file);
-            dlg->cmdSelect_Click();
-            if (!script.done())
-                return nullptr;
-            if (m_beforeActivation)
-                m_beforeActivation(dlg);
-            dlg->show();
-            dlg->Form_Activate();
-            dlg->txtWidth->setText("32");
-            dlg->txtHeight->setText("32");
-            return dlg;
-        }
-        if (name == "animated cursor") {
-            return show(owned, new dialogs::frmAni(*m_main, m_main.get()));
-        }
-        if (name == "print") {
-            m_printer = std::make_unique<QPrinter>();
-            m_printer->setOutputFormat(QPrinter::PdfFormat);
-            m_printer->setOutputFileName(m_home->filePath("out.pdf"));
-            auto *dlg = new dialogs::frmPrint(m_main.get(), m_printer.get());
-            dlg->Form_Load();
-            return show(owned, dlg);
-        }
-        if (name == "text") {
-            auto *dlg = new effects::frmText(*m_main, m_main.get());
-            dlg->Form_Load();
-            return show(owned, dlg);
-        }
-        if (name == "row shear" || name == "colour filter") {
-            effects::EffectDialog *dlg = nullptr;
-            if (name == "row shear")
-                dlg = new effects::frmEarthQuake(*m_main, m_main.get());
-            else
-                dlg = new effects::frmDuoTone(*m_main, m_main.get());
-            dlg->Form_Load();
-            return show(owned, dlg);
-        }
-        if (name == "resample and move") {
-            auto *dlg = new effects::frmResample(*m_main, m_main.get());
-            dlg->Form_Load();
-            return show(owned, dlg);
-        }
-        if (name == "about") {
-            auto *dlg = new dialogs::frmAbout(m_main.get());
-            dlg->Form_Load();
-            return show(owned, dlg);
-        }
-        if (name == "splash") {
-            auto *splash = new app::FrmSplash(*m_main);
-            splash->Form_Load();
-            return show(owned, splash);
-        }
-        return nullptr;
-    }
-    static QWidget *show(std::unique_ptr<QWidget> &owned, QWidget *w)
-    {
-        owned.reset(w);
-        w->show();
-        return w;
+        return testsupport::openWindow(name, *m_main, QDir(m_home->path()), m_printer, owned, m_beforeActivation);
     }
 
     std::unique_ptr<QTemporaryDir> m_program;

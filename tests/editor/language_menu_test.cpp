@@ -7,6 +7,7 @@
 #include "platform/ini/settings_store.h"
 #include "tests/dialogs/modal_helpers.h"
 #include "tests/editor/menu_clicks.h"
+#include "tests/support/utf16_file.h"
 #include "tests/temporary_program.h"
 
 #include <QDir>
@@ -186,14 +187,31 @@ private slots:
     }
 
     // A language file that makes the menus of the menu bar, or the language
-    // menu, separators ("-") or blank would leave no way back: each keeps its
-    // own caption, also at the next start, and the language menu still leads
-    // to another file.
+    // menu, separators ("-") or captions with nothing to see would leave no
+    // way back: each keeps its own caption and access key, also at the next
+    // start, and the language menu still leads to another file.
+    void menusKeepACaptionToGoBackBy_data()
+    {
+        QTest::addColumn<QString>("bar"); // "&Fichier" and "&Affichage"
+        QTest::addColumn<QString>("submenu"); // "&Langue"
+        QTest::newRow("separator, empty") << "-" << "";
+        QTest::newRow("zero-width spaces") << "\u200B\u200B\u200B" << "\u200B";
+        QTest::newRow("no-break spaces") << "\u00A0" << "\u00A0\u00A0";
+        QTest::newRow("byte-order marks") << "\uFEFF" << "\uFEFF\uFEFF";
+        QTest::newRow("soft hyphens") << "\u00AD" << "\u00AD";
+        QTest::newRow("access key on a zero-width space") << "&\u200B" << "\u200B&\u200B";
+        QTest::newRow("ampersand alone") << "&" << "&";
+        QTest::newRow("mixed blanks") << " \u2060\u3000\u200D\u2028"
+                                      << "\u200E\u00A0\uFE0F\u3164";
+    }
     void menusKeepACaptionToGoBackBy()
     {
+        QFETCH(QString, bar);
+        QFETCH(QString, submenu);
         const QString locking = m_program->filePath("Lang/Locking.lng");
-        QVERIFY(writeFile(locking, "[frmMain]\r\nForm.Caption=Locked\r\nmnuFilePop.Caption=-\r\n"
-                                   "Affi.Caption=-\r\nmnuLng.Caption=\r\nmnuFile(0).Caption=&New\r\n"));
+        QVERIFY(writeFile(locking, testsupport::utf16File("[frmMain]\r\nForm.Caption=Locked\r\nmnuFilePop.Caption="
+                                                          + bar + "\r\nAffi.Caption=" + bar + "\r\nmnuLng.Caption="
+                                                          + submenu + "\r\nmnuFile(0).Caption=&New\r\n")));
         auto checkCaptions = [](frmMain &w) {
             QCOMPARE(w.mnuFile[0]->text(), QString("&New"));
             for (const auto &[menu, caption] : {std::pair{w.mnuFilePop, "&Fichier"}, std::pair{w.Affi, "&Affichage"},
@@ -201,6 +219,22 @@ private slots:
                 QVERIFY(!menu->menuAction()->isSeparator());
                 QCOMPARE(menu->menuAction()->text(), QString(caption));
             }
+            // The access keys lead to the language menu; "&Aide" shares
+            // Alt+A, which opens the two menus in turn.
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            for (int press = 0; press < 2 && !w.Affi->isVisible(); ++press) {
+                if (QWidget *open = QApplication::activePopupWidget())
+                    QTest::keyClick(open, Qt::Key_Escape);
+                QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
+                (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000);
+            }
+            QVERIFY(w.Affi->isVisible());
+            QTest::keyClick(w.Affi, Qt::Key_L);
+            QTRY_VERIFY(w.mnuLng->isVisible());
+            QTest::keyClick(w.mnuLng, Qt::Key_Escape);
+            QTest::keyClick(w.Affi, Qt::Key_Escape);
+            QTRY_VERIFY(!w.Affi->isVisible());
         };
         auto w = std::make_unique<frmMain>();
         w->Form_Load();

@@ -1,5 +1,6 @@
 #include "platform/lang/modtrans.h"
 #include "platform/ini/settings_store.h"
+#include "tests/support/utf16_file.h"
 
 #include <QAction>
 #include <QDir>
@@ -82,17 +83,6 @@ const QByteArray kEnglish = "[frmMain]\r\n"
                             "cmdOK.Caption=&OK\r\n"
                             "cmdOK.ToolTipText=Accept\r\n"
                             "picIcon.ToolTipText=Canvas\r\n";
-
-// A language file in UTF-16LE with its byte-order mark.
-QByteArray utf16File(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
 
 // What the user reads in a tool tip.
 QString shown(const QString &toolTip)
@@ -267,7 +257,7 @@ private slots:
         bidi.label = u"Size:\u2029\u202F\u2065\u206A"_s;
         bidi.button = u"&OK"_s;
         QTest::newRow("direction controls dropped")
-            << utf16File(u"[frmMain]\r\nForm.Caption=\u202EIcon \u202AEdi\u202Ctor\u202B\u202D\r\n"
+            << testsupport::utf16File(u"[frmMain]\r\nForm.Caption=\u202EIcon \u202AEdi\u202Ctor\u202B\u202D\r\n"
                          "mnuFile(0).Caption=\u2066&N\u2067e\u2068w\u2069\u200F\r\n"
                          "Label1.Caption=Size:\u2029\u202F\u2065\u206A\r\ncmdOK.Caption=\u202E&OK\r\n"_s)
             << bidi;

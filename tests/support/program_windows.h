@@ -1,0 +1,143 @@
+#pragma once
+// The program's windows opened as the program opens them, each over the main
+// window: the window tests name them as the user knows them.
+
+#include "app/frm_splash.h"
+#include "dialogs/frm_about.h"
+#include "dialogs/frm_ani.h"
+#include "dialogs/frm_extract.h"
+#include "dialogs/frm_import.h"
+#include "dialogs/frm_print.h"
+#include "dialogs/frm_save.h"
+#include "editor/frm_main.h"
+#include "effects/frm_duotone.h"
+#include "effects/frm_earthquake.h"
+#include "effects/frm_resample.h"
+#include "effects/frm_text.h"
+#include "tests/dialogs/modal_helpers.h"
+#include "tests/support/list_click.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+
+inline QWidget *shownBy(std::unique_ptr<QWidget> &owned, QWidget *w)
+{
+    owned.reset(w);
+    w->show();
+    return w;
+}
+
+// Opens the window `name` ("main window", "save icon", "save cursor", "save
+// bitmap", "save PCX", "extraction", "extraction, second page", "import",
+// "animated cursor", "print", "text", "row shear", "colour filter",
+// "resample and move", "about", "splash") and shows it; `owned` keeps the
+// dialogs that are not the main window's own. The files the windows are
+// given go to `home`; `printer` is made for the print dialog, and
+// `beforeActivation` sees the import dialog before it is activated. Answers
+// nothing where the way to the window failed.
+inline QWidget *openWindow(const QString &name, editor::frmMain &main, const QDir &home,
+                           std::unique_ptr<QPrinter> &printer, std::unique_ptr<QWidget> &owned,
+                           const std::function<void(QWidget *)> &beforeActivation = {})
+{
+    if (name == "main window")
+        return &main;
+    if (name.startsWith("save ")) {
+        const dialogs::SaveKind kind = name == "save icon"     ? dialogs::SaveKind::Icon
+                                       : name == "save cursor" ? dialogs::SaveKind::Cursor
+                                       : name == "save bitmap" ? dialogs::SaveKind::Bitmap
+                                                               : dialogs::SaveKind::PCX;
+        dialogs::frmSave &dlg = dialogs::frmSave::instance(main, &main);
+        dlg.prepare(kind);
+        dlg.cmbSaveAs->setCurrentIndex(3);
+        dlg.show();
+        return &dlg;
+    }
+    if (name == "extraction")
+        return shownBy(owned, new dialogs::frmExtract(main, &main));
+    if (name == "extraction, second page") {
+        // A file chosen with a press on its row, then "&Suivant".
+        QFile chosen(home.filePath("notes.txt"));
+        if (!chosen.open(QIODevice::WriteOnly))
+            return nullptr;
+        chosen.close();
+        auto *dlg = new dialogs::frmExtract(main, &main);
+        shownBy(owned, dlg);
+        if (!QTest::qWaitForWindowExposed(dlg) || !dlg->fleFile->setPath(home.path()).isEmpty()
+            || !clickRow(*dlg->fleFile, "notes.txt"))
+            return nullptr;
+        QTest::mouseClick(dlg->ButtonPlus1, Qt::LeftButton);
+        return dlg->FramePlus3->isVisible() ? dlg : nullptr;
+    }
+    if (name == "import") {
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(qRgb(255, 0, 0));
+        const QString file = home.filePath("red.bmp");
+        red.save(file);
+        auto *dlg = new dialogs::frmImport(main, &main);
+        owned.reset(dlg);
+        dlg->Form_Load();
+        testing_modal::ModalScript script;
+        script.fileDialog(file);
+        dlg->cmdSelect_Click();
+        if (!script.done())
+            return nullptr;
+        if (beforeActivation)
+            beforeActivation(dlg);
+        dlg->show();
+        dlg->Form_Activate();
+        dlg->txtWidth->setText("32");
+        dlg->txtHeight->setText("32");
+        return dlg;
+    }
+    if (name == "animated cursor") {
+        return shownBy(owned, new dialogs::frmAni(main, &main));
+    }
+    if (name == "print") {
+        printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(home.filePath("out.pdf"));
+        auto *dlg = new dialogs::frmPrint(&main, printer.get());
+        dlg->Form_Load();
+        return shownBy(owned, dlg);
+    }
+    if (name == "text") {
+        auto *dlg = new effects::frmText(main, &main);
+        dlg->Form_Load();
+        return shownBy(owned, dlg);
+    }
+    if (name == "row shear" || name == "colour filter") {
+        effects::EffectDialog *dlg = nullptr;
+        if (name == "row shear")
+            dlg = new effects::frmEarthQuake(main, &main);
+        else
+            dlg = new effects::frmDuoTone(main, &main);
+        dlg->Form_Load();
+        return shownBy(owned, dlg);
+    }
+    if (name == "resample and move") {
+        auto *dlg = new effects::frmResample(main, &main);
+        dlg->Form_Load();
+        return shownBy(owned, dlg);
+    }
+    if (name == "about") {
+        auto *dlg = new dialogs::frmAbout(&main);
+        dlg->Form_Load();
+        return shownBy(owned, dlg);
+    }
+    if (name == "splash") {
+        auto *splash = new app::FrmSplash(main);
+        splash->Form_Load();
+        return shownBy(owned, splash);
+    }
+    return nullptr;
+}
+
+} // namespace testsupport
