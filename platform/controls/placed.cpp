@@ -648,8 +648,9 @@ void relate(std::vector<Node> &nodes, std::size_t n, QSize size)
 // Places the children of the container `n` along one way, each at least
 // as long as `len` says: what comes after a control that grows or moves
 // moves over, keeping the gap between them up to kGap, and keeps clear of
-// a frame's title; controls aligned at design stay aligned, the last edges
-// of a column reaching as far as its furthest; the container reaches as
+// a frame's title; controls aligned at design stay aligned, on their last
+// edges by stretching (a column, a control across the container) or by
+// moving (any other) as far as the furthest; the container reaches as
 // far as its children do, plus what its slot kept beyond them up to the
 // design's margin, and at least `least`; a control at the container's far
 // edge stays there, one that spans it stretches with it (a picture stays

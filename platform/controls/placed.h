@@ -103,17 +103,21 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // right, then below it, where they stand beside it) move over only as far
 // as they keep a small gap to it, or the design's gap where that is
 // smaller, and the same holds after a frame's title. The ties the design
-// draws between the controls of a container, read from its scaled geometry
+// draws between the controls of a container, read from its design geometry
 // once a fit, hold as they move: controls whose left (top) edges or whose
 // right (bottom) edges the design aligns within a few pixels, one close
-// above the other (beside each other), stay aligned, the ones that show a
-// text or a bar growing to the furthest right (bottom) edge; a control that
-// the design puts at its container's right (bottom) edge stays that far
-// from it, and one that spans its container from side to side stretches
-// with it (a picture stays in its middle), a container stretched so laying
-// out its own controls again. Nothing moves left of or above its scaled
-// place, and the container grows as far as its controls reach. Controls
-// that show no text keep their scaled size but where a tie stretches them.
+// above the other (beside each other), stay aligned, a control that shares
+// both edges with another (a column of buttons) or spans the container
+// stretching to the furthest right (bottom) edge where another only moves
+// to it; a control that the design puts last at its container's right
+// (bottom) edge stays that far from it, and one that spans its container
+// from side to side stretches with it (a picture stays in its middle), a
+// container stretched so laying out its own controls again. Nothing moves
+// left of or above its scaled place, and the container grows as far as
+// its controls reach, plus what its scaled place kept beyond them up to the
+// design's margin (where its controls start, but those that span it).
+// Controls that show no text keep their scaled size but where a tie
+// stretches them.
 // A window that would be larger than its screen's available area
 // gives each text the same part of the room it lacks, as much as fits
 // there, and shows the texts it cuts with an ellipsis; their whole texts
