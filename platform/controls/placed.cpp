@@ -458,6 +458,9 @@ struct Node {
     // Along each way, the group of controls aligned on their first edge
     // that it stands in, from 1; 0 for none.
     std::size_t column[2] = {0, 0};
+    // At the edge in a column that is not: it stretches there, or, keeping
+    // its size, stays.
+    bool stretchesToEnd[2] = {false, false};
     // A frame's title: how far it reaches from the frame's left edge.
     int titleEnd = 0;
     // A container's: how its children are tied along each way.
@@ -616,9 +619,17 @@ void relate(std::vector<Node> &nodes, std::size_t n, QSize size)
         // A control aligned on its first edge with another one aligned on
         // its last edge with it stands in one column with it: it stretches
         // to keep that edge where another would only move.
-        for (std::size_t i = 0; i < t.starts.size(); ++i)
-            for (std::size_t k : t.starts[i])
+        for (std::size_t i = 0; i < t.starts.size(); ++i) {
+            // A column that is not at the edge as a whole keeps its start
+            // edge there: its control at the edge stretches to stay there
+            // rather than take the column along.
+            const bool whole = std::all_of(t.starts[i].begin(), t.starts[i].end(),
+                                           [&](std::size_t k) { return nodes[k].atEnd[way]; });
+            for (std::size_t k : t.starts[i]) {
                 nodes[k].column[way] = i + 1;
+                nodes[k].stretchesToEnd[way] = !whole;
+            }
+        }
     }
 
     // A frame's title stands on the frame's top edge, over what lies beside
@@ -728,9 +739,9 @@ int layOut(const std::vector<Node> &nodes, std::size_t n, int way, std::vector<i
                 continue;
             if (c.spans[way] && c.keeps)
                 raise(pos[k], startOf(c.slot, way) + grown / 2);
-            else if (c.spans[way])
+            else if (c.spans[way] || (c.stretchesToEnd[way] && !c.keeps))
                 raise(len[k], endOf(c.slot, way) + grown - pos[k]);
-            else
+            else if (!c.stretchesToEnd[way])
                 raise(pos[k], endOf(c.slot, way) + grown - len[k]);
         }
     }

@@ -110,12 +110,14 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // both edges with another (a column of buttons) or spans the container
 // stretching to the furthest right (bottom) edge where another only moves
 // to it; a control that the design puts last at its container's right
-// (bottom) edge stays that far from it, and one that spans its container
-// from side to side stretches with it (a picture stays in its middle), a
-// container stretched so laying out its own controls again. Nothing moves
-// left of or above its scaled place, and the container grows as far as
-// its controls reach, plus what its scaled place kept beyond them up to the
-// design's margin (where its controls start, but those that span it).
+// (bottom) edge stays that far from it (stretching, where it stands in a
+// column that does not stand there as a whole), and one that spans its
+// container from side to side stretches with it (a picture stays in its
+// middle), a container stretched so laying out its own controls again.
+// Nothing moves left of or above its scaled place, and the container grows
+// as far as its controls reach, plus what its scaled place kept beyond
+// them up to the design's margin (where its controls start, but those that
+// span it).
 // Controls that show no text keep their scaled size but where a tie
 // stretches them.
 // A window that would be larger than its screen's available area
