@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -428,6 +429,24 @@ int neededHeight(QWidget *w, const TextRoom &r, int width)
     return text.height() + decoration;
 }
 
+// How the design ties the controls of one container to each other along
+// one way, across or down.
+struct Ties {
+    // `b` comes after `a` (after the title of the frame `a`, when `title`),
+    // `gap` pixels further on at the scale's places.
+    struct Next {
+        std::size_t a = 0;
+        std::size_t b = 0;
+        int gap = 0;
+        bool title = false;
+    };
+    std::vector<Next> next;
+    // Controls that the design aligns on their first edge (left, top) or
+    // their last one (right, bottom): a column of buttons, of boxes.
+    std::vector<std::vector<std::size_t>> starts;
+    std::vector<std::vector<std::size_t>> ends;
+};
+
 // One control of the unit, where the uniform scale puts it (its slot) and
 // where the texts' own room puts it.
 struct Node {
@@ -439,6 +458,21 @@ struct Node {
     bool keeps = false;
     bool container = false;
     std::vector<std::size_t> kids;
+    // Along each way (0 across, 1 down): the control stands at its
+    // container's far edge (right, bottom), and it spans its container
+    // from edge to edge.
+    bool atEnd[2] = {false, false};
+    bool spans[2] = {false, false};
+    // Along each way, the group of controls aligned on their first edge
+    // that it stands in, from 1; 0 for none.
+    std::size_t column[2] = {0, 0};
+    // At the edge in a column that is not: it stretches there, or, keeping
+    // its size, stays.
+    bool stretchesToEnd[2] = {false, false};
+    // A frame's title: how far it reaches from the frame's left edge.
+    int titleEnd = 0;
+    // A container's: how its children are tied along each way.
+    Ties ties[2];
 };
 
 void addNodes(QWidget *container, std::size_t parent, std::vector<Node> &nodes)
@@ -482,94 +516,285 @@ int given(int size, int need, double give)
     return need > size ? size + int(std::floor(give * (need - size))) : size;
 }
 
-// Gives each text that needs more than its slot the room it lacks, inside
-// one container whose children are solved first: a control grows by what
-// its text lacks, and what lies after it (to its right, then below it)
-// moves over by as much, keeping the gap between them; nothing moves left
-// of or above its slot. The container grows as far as its children reach,
-// plus what the slot kept beyond them, up to the design's margin: free
-// room beside a text is taken first. Each text gets the part `give` of
-// the room it lacks. Answers the container's size.
-QSize solve(std::vector<Node> &nodes, std::size_t n, double give)
+// Edges of two controls this close are one edge of the design.
+constexpr int kAligned = 3;
+// A control this close to its container's edge stands at that edge, and
+// the controls of one column stand this close to each other.
+constexpr int kNear = 16;
+// The gap that a control pushed along keeps to the one before it, unless
+// the design's gap is smaller: the room beyond it is free and taken first.
+constexpr int kGap = 8;
+
+int startOf(const QRect &r, int way)
+{
+    return way == 0 ? r.left() : r.top();
+}
+
+int lengthOf(const QRect &r, int way)
+{
+    return way == 0 ? r.width() : r.height();
+}
+
+int endOf(const QRect &r, int way)
+{
+    return startOf(r, way) + lengthOf(r, way);
+}
+
+// The controls among `kids` that share their first edge along `way` (their
+// last one, for `ends`), within a few pixels, each one no further than a
+// column's gap from the next the other way: the groups of two or more.
+std::vector<std::vector<std::size_t>> aligned(const std::vector<Node> &nodes, const std::vector<std::size_t> &kids,
+                                              int way, bool ends)
+{
+    const int other = 1 - way;
+    std::vector<std::size_t> group(kids.size());
+    for (std::size_t i = 0; i < group.size(); ++i)
+        group[i] = i;
+    auto root = [&group](std::size_t i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    auto edge = [&](const QRect &r) { return ends ? endOf(r, way) : startOf(r, way); };
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        const QRect &a = nodes[kids[i]].design;
+        for (std::size_t j = i + 1; j < kids.size(); ++j) {
+            const QRect &b = nodes[kids[j]].design;
+            const int apart = std::max(startOf(a, other), startOf(b, other)) - std::min(endOf(a, other), endOf(b, other));
+            if (std::abs(edge(a) - edge(b)) <= kAligned && apart <= kNear)
+                group[root(i)] = root(j);
+        }
+    }
+    std::vector<std::vector<std::size_t>> groups(kids.size());
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        groups[root(i)].push_back(kids[i]);
+    std::erase_if(groups, [](const std::vector<std::size_t> &g) { return g.size() < 2; });
+    return groups;
+}
+
+// Reads from the design how the children of the container `n`, of the
+// design size `size`, are tied: once for every solve of a fit. Which
+// control comes after which is read at the scale's places, as the solve
+// moves them.
+void relate(std::vector<Node> &nodes, std::size_t n, QSize size)
 {
     const std::vector<std::size_t> kids = nodes[n].kids;
+    for (std::size_t k : kids) {
+        Node &c = nodes[k];
+        for (int way = 0; way < 2; ++way) {
+            const int extent = way == 0 ? size.width() : size.height();
+            const int before = startOf(c.design, way);
+            const int beyond = extent - endOf(c.design, way);
+            // At the edge, and the last: no control beside it that starts
+            // further on reaches further (a design may place its controls
+            // past the container's edge).
+            const int other = 1 - way;
+            const bool last = std::none_of(kids.begin(), kids.end(), [&](std::size_t o) {
+                const QRect &d = nodes[o].design;
+                return startOf(d, way) > before && endOf(d, way) > endOf(c.design, way)
+                       && beside(startOf(d, other), endOf(d, other), startOf(c.design, other), endOf(c.design, other));
+            });
+            c.atEnd[way] = last && beyond >= 0 && beyond <= kNear;
+            c.spans[way] = c.atEnd[way] && before >= 0 && before <= kNear && 2 * lengthOf(c.design, way) >= extent;
+        }
+        if (c.container)
+            relate(nodes, k, c.design.size());
+    }
+    for (int way = 0; way < 2; ++way) {
+        Ties &t = nodes[n].ties[way];
+        t = Ties{};
+        const int other = 1 - way;
+        std::vector<std::size_t> order = kids;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const QRect &ra = nodes[a].slot;
+            const QRect &rb = nodes[b].slot;
+            return startOf(ra, way) != startOf(rb, way) ? startOf(ra, way) < startOf(rb, way)
+                                                        : endOf(ra, way) < endOf(rb, way);
+        });
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const QRect &sb = nodes[order[i]].slot;
+            for (std::size_t j = 0; j < i; ++j) {
+                const QRect &sa = nodes[order[j]].slot;
+                // Down, whether they stand side by side is seen where the
+                // solve puts them across.
+                if (after(startOf(sa, way), lengthOf(sa, way), startOf(sb, way), lengthOf(sb, way))
+                    && (way == 1 || beside(startOf(sa, other), endOf(sa, other), startOf(sb, other), endOf(sb, other))))
+                    t.next.push_back({order[j], order[i], startOf(sb, way) - endOf(sa, way), false});
+            }
+        }
+        t.starts = aligned(nodes, kids, way, false);
+        t.ends = aligned(nodes, kids, way, true);
+        // A control aligned on its first edge with another one aligned on
+        // its last edge with it stands in one column with it: it stretches
+        // to keep that edge where another would only move.
+        for (std::size_t i = 0; i < t.starts.size(); ++i) {
+            // A column that is not at the edge as a whole keeps its start
+            // edge there: its control at the edge stretches to stay there
+            // rather than take the column along.
+            const bool whole = std::all_of(t.starts[i].begin(), t.starts[i].end(),
+                                           [&](std::size_t k) { return nodes[k].atEnd[way]; });
+            for (std::size_t k : t.starts[i]) {
+                nodes[k].column[way] = i + 1;
+                nodes[k].stretchesToEnd[way] = !whole;
+            }
+        }
+    }
+
+    // A frame's title stands on the frame's top edge, over what lies beside
+    // the frame: a control that starts past the end of the title the design
+    // was drawn for, and beside the title, comes after the title.
+    for (std::size_t a : kids) {
+        Node &frame = nodes[a];
+        // A frame that only moves to keep at the edge would move its title
+        // on with what it pushes.
+        if (!frame.room || !qobject_cast<QGroupBox *>(frame.w) || (frame.atEnd[0] && !frame.spans[0]))
+            continue;
+        frame.titleEnd = frame.room->room.left() + frame.room->text.width() + kAir;
+        const QVariant designText = frame.w->property(kDesignText);
+        const std::optional<TextRoom> drawn = designText.isValid() ? textRoom(frame.w, designText.toString()) : frame.room;
+        const int drawnEnd = frame.slot.left() + (drawn ? drawn->room.left() + drawn->text.width() + kAir : frame.titleEnd);
+        const int bandTop = frame.slot.top() + frame.room->room.top();
+        const int bandBottom = bandTop + std::max(frame.room->room.height(), 1);
+        for (std::size_t b : kids) {
+            const QRect &sb = nodes[b].slot;
+            if (b != a && sb.left() >= drawnEnd && sb.left() < frame.slot.left() + frame.slot.width()
+                && beside(bandTop, bandBottom, sb.top(), sb.top() + sb.height()))
+                nodes[n].ties[0].next.push_back({a, b, sb.left() - drawnEnd, true});
+        }
+    }
+}
+
+// Places the children of the container `n` along one way, each at least
+// as long as `len` says: what comes after a control that grows or moves
+// moves over, keeping the gap between them up to kGap, and keeps clear of
+// a frame's title; controls aligned at design stay aligned, on their last
+// edges by stretching (a column, a control across the container) or by
+// moving (any other) as far as the furthest; the container reaches as
+// far as its children do, plus what its slot kept beyond them up to the
+// design's margin, and at least `least`; a control at the container's far
+// edge stays there, one that spans it stretches with it (a picture stays
+// in its middle). Nothing moves left of or above its slot. Down, two
+// controls are side by side where `across` and `acrossLen` put them.
+// Answers the container's extent that way.
+int layOut(const std::vector<Node> &nodes, std::size_t n, int way, std::vector<int> &pos, std::vector<int> &len,
+           int least, const std::vector<int> &across, const std::vector<int> &acrossLen)
+{
+    const Node &container = nodes[n];
+    const Ties &t = container.ties[way];
+    const int own = lengthOf(container.slot, way);
+    // The design's margin, where its controls start; one that spans the
+    // container (a banner, a rule) does not tell it.
+    int margin = std::numeric_limits<int>::max();
+    for (std::size_t k : container.kids) {
+        pos[k] = startOf(nodes[k].slot, way);
+        if (!nodes[k].spans[way])
+            margin = std::min(margin, std::max(0, pos[k]));
+    }
+    int far = std::max(own, least);
+    bool moved = true;
+    // Each tie only ever moves a control further on; the rounds end when
+    // none does.
+    for (std::size_t round = 0; moved && round < container.kids.size() + 2; ++round) {
+        moved = false;
+        auto raise = [&moved](int &value, int to) {
+            if (to > value) {
+                value = to;
+                moved = true;
+            }
+        };
+        for (const Ties::Next &p : t.next) {
+            if (way == 1 && !beside(across[p.a], across[p.a] + acrossLen[p.a], across[p.b], across[p.b] + acrossLen[p.b]))
+                continue;
+            const int end = pos[p.a] + (p.title ? std::min(len[p.a], nodes[p.a].titleEnd) : len[p.a]);
+            raise(pos[p.b], end + std::min(p.gap, kGap));
+        }
+        for (const std::vector<std::size_t> &group : t.starts) {
+            int shift = 0;
+            for (std::size_t k : group)
+                shift = std::max(shift, pos[k] - startOf(nodes[k].slot, way));
+            for (std::size_t k : group)
+                raise(pos[k], startOf(nodes[k].slot, way) + shift);
+        }
+        for (const std::vector<std::size_t> &group : t.ends) {
+            int shift = 0;
+            for (std::size_t k : group)
+                shift = std::max(shift, pos[k] + len[k] - endOf(nodes[k].slot, way));
+            for (std::size_t k : group) {
+                const int end = endOf(nodes[k].slot, way) + shift;
+                const std::size_t column = nodes[k].column[way];
+                const bool stretches = !nodes[k].keeps
+                                       && (nodes[k].spans[way]
+                                           || (column != 0 && std::any_of(group.begin(), group.end(), [&](std::size_t o) {
+                                                  return o != k && nodes[o].column[way] == column;
+                                              })));
+                if (stretches)
+                    raise(len[k], end - pos[k]);
+                else
+                    raise(pos[k], end - len[k]);
+            }
+        }
+        for (std::size_t k : container.kids) {
+            const QRect &slot = nodes[k].slot;
+            if (pos[k] != startOf(slot, way) || len[k] != lengthOf(slot, way)) {
+                const int room = std::max(0, own - endOf(slot, way));
+                far = std::max(far, pos[k] + len[k] + std::min(room, margin));
+            }
+        }
+        const int grown = far - own;
+        for (std::size_t k : container.kids) {
+            const Node &c = nodes[k];
+            if (!c.atEnd[way])
+                continue;
+            if (c.spans[way] && c.keeps)
+                raise(pos[k], startOf(c.slot, way) + grown / 2);
+            else if (c.spans[way] || (c.stretchesToEnd[way] && !c.keeps))
+                raise(len[k], endOf(c.slot, way) + grown - pos[k]);
+            else if (!c.stretchesToEnd[way])
+                raise(pos[k], endOf(c.slot, way) + grown - len[k]);
+        }
+    }
+    return far;
+}
+
+// Gives each text that needs more than its slot the room it lacks, inside
+// one container whose children are solved first: a control grows by what
+// its text lacks, and the controls tied to it move and stretch as
+// layOut() says, across first, then down. A child container that comes
+// out larger than it solved itself lays out its own children again at
+// that size. Each text gets the part `give` of the room it lacks. Answers
+// the container's size, at least `least`.
+QSize solve(std::vector<Node> &nodes, std::size_t n, double give, QSize least = {})
+{
+    const std::vector<std::size_t> &kids = nodes[n].kids;
     const QSize own = nodes[n].slot.size();
     if (kids.empty())
-        return own;
+        return own.expandedTo(least);
     std::vector<int> width(nodes.size()), height(nodes.size()), left(nodes.size()), top(nodes.size());
-    int marginX = std::numeric_limits<int>::max();
-    int marginY = std::numeric_limits<int>::max();
     std::vector<QSize> inner(nodes.size());
     for (std::size_t k : kids) {
         Node &c = nodes[k];
-        marginX = std::min(marginX, std::max(0, c.slot.left()));
-        marginY = std::min(marginY, std::max(0, c.slot.top()));
         inner[k] = c.container ? solve(nodes, k, give) : QSize();
         width[k] = std::max(c.slot.width(), inner[k].width());
         if (c.room && !c.keeps)
             width[k] = given(width[k], neededWidth(c.w, *c.room), give);
     }
-
-    auto grows = [](int along, int size, int slotAlong, int slotSize) {
-        return along != slotAlong || size != slotSize;
-    };
-
-    // Across, in the order of the left edges.
-    std::vector<std::size_t> order = kids;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const QRect &ra = nodes[a].slot;
-        const QRect &rb = nodes[b].slot;
-        return ra.left() != rb.left() ? ra.left() < rb.left() : ra.right() < rb.right();
-    });
-    int W = own.width();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const std::size_t b = order[i];
-        const QRect &sb = nodes[b].slot;
-        left[b] = sb.left();
-        for (std::size_t j = 0; j < i; ++j) {
-            const std::size_t a = order[j];
-            const QRect &sa = nodes[a].slot;
-            const int aEnd = sa.left() + sa.width();
-            if (after(sa.left(), sa.width(), sb.left(), sb.width())
-                && beside(sa.top(), sa.top() + sa.height(), sb.top(), sb.top() + sb.height()))
-                left[b] = std::max(left[b], left[a] + width[a] + (sb.left() - aEnd));
-        }
-        if (grows(left[b], width[b], sb.left(), sb.width())) {
-            const int room = std::max(0, own.width() - (sb.left() + sb.width()));
-            W = std::max(W, left[b] + width[b] + std::min(room, marginX));
-        }
+    const int W = layOut(nodes, n, 0, left, width, least.width(), left, width);
+    for (std::size_t k : kids) {
+        if (nodes[k].container && width[k] > inner[k].width())
+            inner[k] = solve(nodes, k, give, QSize(width[k], 0));
     }
 
-    // Down, in the order of the top edges, wrapped texts at their width.
+    // Down, wrapped texts at their width.
     for (std::size_t k : kids) {
         Node &c = nodes[k];
         height[k] = std::max(c.slot.height(), inner[k].height());
         if (c.room && !c.keeps)
             height[k] = given(height[k], neededHeight(c.w, *c.room, width[k]), give);
     }
-    order = kids;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const QRect &ra = nodes[a].slot;
-        const QRect &rb = nodes[b].slot;
-        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.bottom() < rb.bottom();
-    });
-    int H = own.height();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const std::size_t b = order[i];
-        const QRect &sb = nodes[b].slot;
-        top[b] = sb.top();
-        for (std::size_t j = 0; j < i; ++j) {
-            const std::size_t a = order[j];
-            const QRect &sa = nodes[a].slot;
-            const int aEnd = sa.top() + sa.height();
-            if (after(sa.top(), sa.height(), sb.top(), sb.height())
-                && beside(left[a], left[a] + width[a], left[b], left[b] + width[b]))
-                top[b] = std::max(top[b], top[a] + height[a] + (sb.top() - aEnd));
-        }
-        if (grows(top[b], height[b], sb.top(), sb.height())) {
-            const int room = std::max(0, own.height() - (sb.top() + sb.height()));
-            H = std::max(H, top[b] + height[b] + std::min(room, marginY));
-        }
+    const int H = layOut(nodes, n, 1, top, height, least.height(), left, width);
+    for (std::size_t k : kids) {
+        if (nodes[k].container && height[k] > inner[k].height())
+            solve(nodes, k, give, QSize(width[k], height[k]));
     }
 
     for (std::size_t k : kids) {
@@ -815,6 +1040,7 @@ DesignScale fitToTexts(QWidget *unit)
     for (std::size_t i = 1; i < nodes.size(); ++i)
         nodes[i].slot = scaledRect(nodes[i].design, s);
     nodes[0].slot = scaledRect(QRect(QPoint(), unitDesign.size()), s);
+    relate(nodes, 0, unitDesign.size());
     QSize size = solve(nodes, 0, proportional ? 0.0 : 1.0);
     // A window the texts would make larger than its screen gives each text
     // the same part of the room it lacks, as much as the screen holds; the

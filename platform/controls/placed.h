@@ -11,8 +11,11 @@
 // separately, by the smallest factor (never below 1) at which every text
 // fits, each counted at the shorter of the text its design was drawn for
 // and its own. Then a text that still needs more (a longer translation)
-// gets the room it lacks where it stands: its control grows, what lies
-// after it moves over, and the window grows by about as much. Every
+// gets the room it lacks where it stands: its control grows into the free
+// room beside it, then what lies after it moves over, and the window grows
+// by about as much; what the design draws as one moves together (a column
+// stays aligned, a banner or a frame across the window stretches with it,
+// a button at its edge stays there). Every
 // control showing a text lies inside its window, which grows to hold the
 // ones its design places past its edge, but never past its screen's
 // available area: there the texts cut short end in an ellipsis.
@@ -95,12 +98,29 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // drawn for is the one the language engine found on it first, which it
 // leaves on the control; one it never declared counts with its own); then
 // gives each text that needs more than its scaled place the room it lacks,
-// inside each container the fit descends into: the controls after it (to
-// its right, then below it, where they stand beside it) move over keeping
-// their gap, nothing moves left of or above its scaled place, and the
-// container grows as far as they reach, a text taking the free room beside
-// it first. Controls that show no text keep their scaled size and only
-// move. A window that would be larger than its screen's available area
+// inside each container the fit descends into, first across, then down. A
+// text takes the free room beside it first: the controls after it (to its
+// right, then below it, where they stand beside it) move over only as far
+// as they keep a small gap to it, or the design's gap where that is
+// smaller, and the same holds after a frame's title. The ties the design
+// draws between the controls of a container, read from its design geometry
+// once a fit, hold as they move: controls whose left (top) edges or whose
+// right (bottom) edges the design aligns within a few pixels, one close
+// above the other (beside each other), stay aligned, a control that shares
+// both edges with another (a column of buttons) or spans the container
+// stretching to the furthest right (bottom) edge where another only moves
+// to it; a control that the design puts last at its container's right
+// (bottom) edge stays that far from it (stretching, where it stands in a
+// column that does not stand there as a whole), and one that spans its
+// container from side to side stretches with it (a picture stays in its
+// middle), a container stretched so laying out its own controls again.
+// Nothing moves left of or above its scaled place, and the container grows
+// as far as its controls reach, plus what its scaled place kept beyond
+// them up to the design's margin (where its controls start, but those that
+// span it).
+// Controls that show no text keep their scaled size but where a tie
+// stretches them.
+// A window that would be larger than its screen's available area
 // gives each text the same part of the room it lacks, as much as fits
 // there, and shows the texts it cuts with an ellipsis; their whole texts
 // stay what the language files and the next fit read.
