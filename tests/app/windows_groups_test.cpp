@@ -71,13 +71,7 @@ Place placeOf(QWidget *window, QWidget *w)
     p.fromRight = container->width() - (w->x() + w->width());
     p.fromBottom = container->height() - (w->y() + w->height());
     if (auto *box = qobject_cast<QGroupBox *>(w)) {
-        QStyleOptionGroupBox opt;
-        opt.initFrom(box);
-        opt.text = box->title();
-        opt.lineWidth = 1;
-        opt.textAlignment = box->alignment();
-        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+        const QRect label = testsupport::titlePlace(box);
         // As drawn: the text's advance from the label's left.
         p.title = QRect(box->pos() + label.topLeft(),
                         QSize(std::max(label.width(), box->fontMetrics().horizontalAdvance(testsupport::withoutAmpersands(box->title()))),

@@ -33,6 +33,18 @@ inline QString describe(const QWidget *w, const QString &text, int advance, int 
         .arg(room);
 }
 
+// Where the style puts a frame's title, in the frame.
+inline QRect titlePlace(const QGroupBox *box)
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(box);
+    opt.text = box->title();
+    opt.lineWidth = 1;
+    opt.textAlignment = box->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+}
+
 // What each control draws its text in, as its style lays it out.
 inline QStringList cutTexts(QWidget *window)
 {
@@ -79,13 +91,7 @@ inline QStringList cutTexts(QWidget *window)
         } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
             if (box->title().isEmpty())
                 continue;
-            QStyleOptionGroupBox opt;
-            opt.initFrom(box);
-            opt.text = box->title();
-            opt.lineWidth = 1;
-            opt.textAlignment = box->alignment();
-            opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-            const QRect label = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+            const QRect label = titlePlace(box);
             const QString text = withoutAmpersands(box->title());
             // The style draws the title from the left of its place, without
             // clipping it there: in some fonts that place is a pixel or two
