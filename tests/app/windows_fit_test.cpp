@@ -5,6 +5,7 @@
 // their border.
 
 #include "../support/program_windows.h"
+#include "../temporary_program.h"
 #include "../support/window_checks.h"
 #include "core/editor_state.h"
 #include "platform/controls/picture_box.h"
@@ -125,12 +126,8 @@ private slots:
         QFETCH_GLOBAL(QString, languageFile);
         if (!languageFile.isEmpty() && !QFileInfo::exists(languageFile))
             QSKIP("no English language file in this tree");
-        m_program = std::make_unique<QTemporaryDir>();
-        m_config = std::make_unique<QTemporaryDir>();
+        QVERIFY(testing_program::useTemporaryProgram(m_program, m_config));
         m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(m_program->path()).mkdir("Lang"));
-        lang::MODTrans::SetProgramFolder(m_program->path());
-        platform::SettingsStore::useConfigHome(m_config->path());
         if (!languageFile.isEmpty()) {
             const QString copy = m_program->filePath("Lang/" + QFileInfo(languageFile).fileName());
             QVERIFY(QFile::copy(languageFile, copy));

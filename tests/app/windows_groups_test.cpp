@@ -7,6 +7,7 @@
 // test runs at each screen size its ctest entries give it.
 
 #include "../support/program_windows.h"
+#include "../temporary_program.h"
 #include "../support/window_checks.h"
 #include "platform/ini/settings_store.h"
 #include "platform/lang/modtrans.h"
@@ -92,12 +93,8 @@ class WindowsGroupsTest : public QObject {
 private slots:
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        m_config = std::make_unique<QTemporaryDir>();
+        QVERIFY(testing_program::useTemporaryProgram(m_program, m_config));
         m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(m_program->path()).mkdir("Lang"));
-        lang::MODTrans::SetProgramFolder(m_program->path());
-        platform::SettingsStore::useConfigHome(m_config->path());
     }
 
     void cleanup()
