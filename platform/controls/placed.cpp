@@ -3,6 +3,7 @@
 #include "platform/controls/picture_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -45,6 +47,7 @@ const char kFullText[] = "vgFullText";
 const char kSizedByLayout[] = "vgSizedByLayout";
 const char kKeepsProportions[] = "vgKeepsProportions";
 const char kSolved[] = "vgSolvedPlaces";
+const char kStaysOnScreen[] = "vgStaysOnScreen";
 
 // A pixel of air either side of a text, so that none touches the border of
 // its control; a label has no border and needs none.
@@ -467,11 +470,30 @@ bool after(int a0, int aSize, int b0, int bSize)
     return a0 < b0 && (a0 + aSize) - b0 <= std::min(aSize, bSize) / 2;
 }
 
+// The part of the room they lack that the texts get, across and down: all
+// of it (1) where the screen holds it.
+struct Give {
+    double x = 1.0;
+    double y = 1.0;
+};
+
 // A need of `need` against a size of `size`, given as far as `give` (0 to
 // 1) allows.
 int given(int size, int need, double give)
 {
     return need > size ? size + int(std::floor(give * (need - size))) : size;
+}
+
+// The largest part of the room the texts lack, 0 to 1, that `fits`.
+double largestGive(const std::function<bool(double)> &fits)
+{
+    double lo = 0.0;
+    double hi = 1.0;
+    for (int i = 0; i < 16; ++i) {
+        const double mid = (lo + hi) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
 }
 
 // Gives each text that needs more than its slot the room it lacks, inside
@@ -481,8 +503,8 @@ int given(int size, int need, double give)
 // of or above its slot. The container grows as far as its children reach,
 // plus what the slot kept beyond them, up to the design's margin: free
 // room beside a text is taken first. Each text gets the part `give` of
-// the room it lacks. Answers the container's size.
-QSize solve(std::vector<Node> &nodes, std::size_t n, double give)
+// the room it lacks, across and down. Answers the container's size.
+QSize solve(std::vector<Node> &nodes, std::size_t n, Give give)
 {
     const std::vector<std::size_t> kids = nodes[n].kids;
     const QSize own = nodes[n].slot.size();
@@ -499,7 +521,7 @@ QSize solve(std::vector<Node> &nodes, std::size_t n, double give)
         inner[k] = c.container ? solve(nodes, k, give) : QSize();
         width[k] = std::max(c.slot.width(), inner[k].width());
         if (c.room && !c.keeps)
-            width[k] = given(width[k], neededWidth(c.w, *c.room), give);
+            width[k] = given(width[k], neededWidth(c.w, *c.room), give.x);
     }
 
     auto grows = [](int along, int size, int slotAlong, int slotSize) {
@@ -537,7 +559,7 @@ QSize solve(std::vector<Node> &nodes, std::size_t n, double give)
         Node &c = nodes[k];
         height[k] = std::max(c.slot.height(), inner[k].height());
         if (c.room && !c.keeps)
-            height[k] = given(height[k], neededHeight(c.w, *c.room, width[k]), give);
+            height[k] = given(height[k], neededHeight(c.w, *c.room, width[k]), give.y);
     }
     order = kids;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -633,24 +655,91 @@ void showWholeOrCut(QWidget *w, const QString &full, bool mayCut)
         setShownText(w, shown);
 }
 
-// A window no larger than the screen it is on leaves for it.
-QSize screenRoom(QWidget *window)
+// Whether the window system draws a frame around `window`.
+bool framed(const QWidget *window)
+{
+    const Qt::WindowType type = window->windowType();
+    return !(window->windowFlags() & Qt::FramelessWindowHint) && type != Qt::Popup && type != Qt::ToolTip
+           && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+// What the frame adds to a window's size, as the window system has told it
+// so far: nothing before it has framed the window.
+QSize frameKnown(const QWidget *window)
+{
+    return window->frameGeometry().size() - window->geometry().size();
+}
+
+// What the frame adds to `window`'s size: the one it has, or, before the
+// window system has framed it (before it is shown, and for a moment after),
+// the one its owner has, or else another framed window of the program: the
+// window system frames the program's windows alike.
+QSize frameAround(const QWidget *window)
+{
+    const QSize frame = frameKnown(window);
+    if (!frame.isNull() || !framed(window))
+        return frame;
+    QList<QWidget *> others = QApplication::topLevelWidgets();
+    if (const QWidget *parent = window->parentWidget())
+        others.prepend(parent->window());
+    for (const QWidget *other : others) {
+        if (other != window && framed(other) && !frameKnown(other).isNull())
+            return frameKnown(other);
+    }
+    return frame;
+}
+
+QScreen *screenOf(const QWidget *window)
 {
     QScreen *screen = window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    QSize frame = window->frameGeometry().size() - window->geometry().size();
-    // Before its first showing a window has no frame yet: it will be framed
-    // as its owner is.
-    if (frame.isNull() && !window->testAttribute(Qt::WA_WState_Created) && window->parentWidget()) {
-        const QWidget *owner = window->parentWidget()->window();
-        if (owner->testAttribute(Qt::WA_WState_Created) && !(window->windowFlags() & Qt::FramelessWindowHint))
-            frame = owner->frameGeometry().size() - owner->geometry().size();
-    }
-    return (screen->availableGeometry().size() - frame).expandedTo(QSize(1, 1));
+    return screen ? screen : QGuiApplication::primaryScreen();
 }
+
+// Keeps a window on its screen where it is shown, and again once the
+// window system has framed it (the frame may take it past the screen's
+// edge, or the place it was given may have counted no frame): a window
+// fitted before any of the program's windows had a frame, larger with its
+// own than the screen holds, is fitted again with it. Where the user moves
+// it afterwards is the user's choice.
+class StaysOnScreen : public QObject {
+public:
+    static void watch(QWidget *window)
+    {
+        if (!window->property(kStaysOnScreen).toBool()) {
+            window->setProperty(kStaysOnScreen, true);
+            window->installEventFilter(new StaysOnScreen(window));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::ShowToParent:
+            // Shown where the window's own handler placed it.
+            m_awaitingFrame = framed(window) && frameKnown(window).isNull();
+            moveOnScreen(window);
+            return false;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (m_awaitingFrame && !frameKnown(window).isNull()) {
+                m_awaitingFrame = false;
+                const QSize room = screenRoom(window);
+                if (window->property(kSolved).isValid() && (window->width() > room.width() || window->height() > room.height()))
+                    fitToTexts(window);
+                moveOnScreen(window);
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    using QObject::QObject;
+    bool m_awaitingFrame = false;
+};
 
 // Brings what reaches past the capped window's right or bottom edge back
 // inside. A text, or a container, is shortened to the edge (a text down to
@@ -734,7 +823,40 @@ void keepsProportions(QWidget *window)
     window->setProperty(kKeepsProportions, true);
 }
 
-DesignScale fitToTexts(QWidget *unit)
+QRect movedInside(QRect outer, const QRect &area)
+{
+    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width())));
+    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())));
+    return outer;
+}
+
+QSize screenRoom(const QWidget *window)
+{
+    const QScreen *screen = screenOf(window);
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return (screen->availableGeometry().size() - frameAround(window)).expandedTo(QSize(1, 1));
+}
+
+void moveOnScreen(QWidget *window)
+{
+    const QScreen *screen = screenOf(window);
+    if (!screen)
+        return;
+    const QRect outer(window->frameGeometry().topLeft(), window->size() + frameAround(window));
+    const QRect inside = movedInside(outer, screen->availableGeometry());
+    if (inside.topLeft() != outer.topLeft())
+        window->move(inside.topLeft());
+}
+
+void keepsOnScreen(QWidget *window)
+{
+    StaysOnScreen::watch(window);
+}
+
+namespace {
+
+DesignScale fitWithin(QWidget *unit, const QSize &room)
 {
     if (unit->isWindow())
         unit->setFont(designFont());
@@ -787,7 +909,6 @@ DesignScale fitToTexts(QWidget *unit)
                                      ratio(neededHeight(n.w, *designRooms[i], width), n.design.height())));
     }
 
-    const QSize room = unit->isWindow() ? screenRoom(unit) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     auto fits = [&room](const QSize &solved) {
         return solved.width() <= room.width() && solved.height() <= room.height();
     };
@@ -807,19 +928,24 @@ DesignScale fitToTexts(QWidget *unit)
     for (std::size_t i = 1; i < nodes.size(); ++i)
         nodes[i].slot = scaledRect(nodes[i].design, s);
     nodes[0].slot = scaledRect(QRect(QPoint(), unitDesign.size()), s);
-    QSize size = solve(nodes, 0, proportional ? 0.0 : 1.0);
+    Give give = proportional ? Give{0.0, 0.0} : Give{};
+    QSize size = solve(nodes, 0, give);
     // A window the texts would make larger than its screen gives each text
-    // the same part of the room it lacks, as much as the screen holds; the
-    // texts cut there show an ellipsis.
+    // the same part of the room it lacks, as much as the screen holds, each
+    // way on its own: across as much as the screen's width holds, then down,
+    // with wrapped texts at the width they got, as much as its height holds.
+    // A window too tall for its screen thus keeps the width its texts need.
+    // The texts cut there show an ellipsis.
     if (!proportional && !fits(size)) {
         cutsTexts = true;
-        double lo = 0.0;
-        double hi = 1.0;
-        for (int i = 0; i < 16; ++i) {
-            const double mid = (lo + hi) / 2;
-            (fits(solve(nodes, 0, mid)) ? lo : hi) = mid;
+        if (size.width() > room.width()) {
+            give.x = largestGive([&](double x) { return solve(nodes, 0, Give{x, 1.0}).width() <= room.width(); });
+            size = solve(nodes, 0, give);
         }
-        size = solve(nodes, 0, lo);
+        if (size.height() > room.height()) {
+            give.y = largestGive([&](double y) { return solve(nodes, 0, Give{give.x, y}).height() <= room.height(); });
+            size = solve(nodes, 0, give);
+        }
     }
 
     // A unit whose fit comes out as last time stays as it is, with
@@ -857,16 +983,36 @@ DesignScale fitToTexts(QWidget *unit)
         if (nodes[i].room)
             showWholeOrCut(nodes[i].w, wholeText(nodes[i].w, shownText(nodes[i].w)), cutsTexts);
     }
+    const QSize before = unit->size();
     if (unit->isWindow() && unit->minimumSize() == unit->maximumSize())
         unit->setFixedSize(size);
     else
         unit->resize(size);
-    if (unit->isWindow())
+    if (unit->isWindow()) {
         KeepsTextsInside::of(unit)->pullInside();
+        // A shown window that the fit made larger or smaller moves as little
+        // as it takes to stay on its screen; one still to be shown does
+        // where it is shown.
+        StaysOnScreen::watch(unit);
+        if (unit->isVisible() && unit->size() != before)
+            moveOnScreen(unit);
+    }
     unit->setProperty(kScaleX, s.x);
     unit->setProperty(kScaleY, s.y);
     unit->setProperty(kSolved, solved);
     return s;
+}
+
+} // namespace
+
+DesignScale fitToTexts(QWidget *unit)
+{
+    return fitWithin(unit, unit->isWindow() ? screenRoom(unit) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+DesignScale fitToTexts(QWidget *panel, const QSize &room)
+{
+    return fitWithin(panel, room);
 }
 
 } // namespace controls
