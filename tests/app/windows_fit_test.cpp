@@ -322,16 +322,8 @@ QString pastTheScreen(QWidget *window)
     const QRect screen = window->screen()->availableGeometry();
     if (screen.contains(outer))
         return {};
-    return QString("%1 at %2,%3 %4 x %5 with its frame, on a screen's free area at %6,%7 %8 x %9")
-        .arg(window->objectName())
-        .arg(outer.x())
-        .arg(outer.y())
-        .arg(outer.width())
-        .arg(outer.height())
-        .arg(screen.x())
-        .arg(screen.y())
-        .arg(screen.width())
-        .arg(screen.height());
+    return describePlace(window->objectName(), outer) + " with its frame, on "
+           + describePlace("a screen's free area", screen);
 }
 
 // The texts a window shows cut short, each with its whole text.
