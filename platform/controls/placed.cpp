@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -664,10 +666,13 @@ bool framed(const QWidget *window)
 }
 
 // What the frame adds to a window's size, as the window system has told it
-// so far: nothing before it has framed the window.
+// so far: nothing before it has framed the window, nor while it is still
+// putting the frame around it (the frame then seems smaller than the
+// window).
 QSize frameKnown(const QWidget *window)
 {
-    return window->frameGeometry().size() - window->geometry().size();
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    return frame.width() < 0 || frame.height() < 0 ? QSize(0, 0) : frame;
 }
 
 // What the frame adds to `window`'s size: the one it has, or, before the
@@ -695,12 +700,12 @@ QScreen *screenOf(const QWidget *window)
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-// Keeps a window on its screen where it is shown, and again once the
-// window system has framed it (the frame may take it past the screen's
-// edge, or the place it was given may have counted no frame): a window
-// fitted before any of the program's windows had a frame, larger with its
-// own than the screen holds, is fitted again with it. Where the user moves
-// it afterwards is the user's choice.
+// Keeps a window on its screen where it is shown, and again as the window
+// system frames and places it in the moment after (the frame may take it
+// past the screen's edge, or the place it was given may have counted no
+// frame): a window fitted before any of the program's windows had a frame,
+// larger with its own than the screen holds, is fitted again with it.
+// Where the user moves it afterwards is the user's choice.
 class StaysOnScreen : public QObject {
 public:
     static void watch(QWidget *window)
@@ -712,33 +717,65 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        auto *window = static_cast<QWidget *>(watched);
         switch (event->type()) {
         case QEvent::ShowToParent:
             // Shown where the window's own handler placed it.
-            m_awaitingFrame = framed(window) && frameKnown(window).isNull();
-            moveOnScreen(window);
-            return false;
+            m_shown.start();
+            m_awaitingFrame = framed(m_window) && frameKnown(m_window).isNull();
+            if (m_awaitingFrame)
+                m_lookForFrame.start();
+            moveOnScreen(m_window);
+            break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (m_awaitingFrame && !frameKnown(window).isNull()) {
-                m_awaitingFrame = false;
-                const QSize room = screenRoom(window);
-                if (window->property(kSolved).isValid() && (window->width() > room.width() || window->height() > room.height()))
-                    fitToTexts(window);
-                moveOnScreen(window);
-            }
-            return false;
+            if (settling())
+                followFrame();
+            break;
         default:
-            return false;
+            break;
         }
+        return false;
     }
 
 private:
-    using QObject::QObject;
+    explicit StaysOnScreen(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        // The frame may come without the window moving or changing size.
+        m_lookForFrame.setInterval(20);
+        connect(&m_lookForFrame, &QTimer::timeout, this, [this] {
+            if (settling())
+                followFrame();
+            else
+                m_lookForFrame.stop();
+        });
+    }
+
+    // The window system may place a window more than once as it maps and
+    // frames it: for a moment after it is shown, the window is still being
+    // placed by the window system rather than by the user.
+    bool settling() const { return m_shown.isValid() && !m_shown.hasExpired(2000); }
+
+    void followFrame()
+    {
+        if (m_awaitingFrame && !frameKnown(m_window).isNull()) {
+            m_awaitingFrame = false;
+            m_lookForFrame.stop();
+            const QSize room = screenRoom(m_window);
+            if (m_window->property(kSolved).isValid()
+                && (m_window->width() > room.width() || m_window->height() > room.height()))
+                fitToTexts(m_window);
+        }
+        moveOnScreen(m_window);
+    }
+
+    QWidget *m_window;
     bool m_awaitingFrame = false;
+    QElapsedTimer m_shown;
+    QTimer m_lookForFrame;
 };
 
 // Brings what reaches past the capped window's right or bottom edge back

@@ -310,16 +310,21 @@ QMap<QString, QString> coveringPairs(QWidget *window)
 
 // Where a window lies with its frame, against its screen's free area: what
 // reaches past it, or nothing. Under a window manager the frame, and the
-// place the program gives the window with it, come a moment after the
-// window is shown.
+// size and place the program gives the window with it, come a moment after
+// the window is shown.
 QString pastTheScreen(QWidget *window)
 {
+    const QRect screen = window->screen()->availableGeometry();
     if (QGuiApplication::platformName() == "xcb") {
-        (void)QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 2000);
-        QTest::qWait(200);
+        const bool frameless = window->windowFlags() & Qt::FramelessWindowHint;
+        (void)QTest::qWaitFor(
+            [&] {
+                return (frameless || window->frameGeometry() != window->geometry())
+                       && screen.contains(window->frameGeometry());
+            },
+            3000);
     }
     const QRect outer = window->frameGeometry();
-    const QRect screen = window->screen()->availableGeometry();
     if (screen.contains(outer))
         return {};
     return describePlace(window->objectName(), outer) + " with its frame, on "
@@ -745,6 +750,8 @@ private slots:
             name.replace(QRegularExpression("[^a-z0-9.-]+"), "-");
             QVERIFY(shown->grab().save(QDir(folder).filePath(name)));
         }
+        const QString past = pastTheScreen(shown);
+        QVERIFY2(past.isEmpty(), qPrintable(past));
         const QRect screen = shown->screen()->availableGeometry();
         const QSize outer = shown->frameGeometry().size();
         QVERIFY2(outer.width() <= screen.width() && outer.height() <= screen.height() && outer.width() <= 1280
