@@ -80,8 +80,10 @@ void openTallEnoughForTheToolPanel(frmMain &w)
         if (auto *control = qobject_cast<QWidget *>(child); control && !control->isHidden())
             panelBottom = std::max(panelBottom, control->geometry().bottom() + 1);
     }
-    const int height = panelBottom + frmMain::kColorsHeight + frmMain::kStatusHeight
-                       + w.menuBar()->sizeHint().height();
+    // Never taller than its screen.
+    const int height = std::min(panelBottom + frmMain::kColorsHeight + frmMain::kStatusHeight
+                                    + w.menuBar()->sizeHint().height(),
+                                controls::screenRoom(&w).height());
     if (w.height() < height)
         w.resize(w.width(), height);
 }
@@ -104,6 +106,7 @@ frmMain::frmMain(QWidget *parent)
     // Design client area 487 x 388, but never below the minimum size.
     resize(487, 388 + menuBar()->sizeHint().height());
     applyMinimumSize();
+    controls::keepsOnScreen(this);
 }
 
 frmMain::~frmMain()
@@ -280,18 +283,22 @@ int reachOf(const QWidget *bar, const QWidget *rightEdged)
 
 } // namespace
 
-void frmMain::applyMinimumSize()
+int frmMain::leastWidth() const
 {
-    // The 500 x 400 minimum counts the frame; Qt's minimum does not. The
-    // preview and the grip follow the right edge, while the fit may have
-    // widened what stands left of them: the window is never so narrow
+    // The preview and the grip follow the right edge, while the fit may
+    // have widened what stands left of them: the window is never so narrow
     // that they come onto it.
     constexpr int kGap = 5;
-    const int width = std::max({500, reachOf(picColors, picSmallIcon) + kGap + picSmallIcon->width() + 15,
-                                reachOf(picStatus, imgMaximize) + kGap + imgMaximize->width() + 12});
+    return std::max({500, reachOf(picColors, picSmallIcon) + kGap + picSmallIcon->width() + 15,
+                     reachOf(picStatus, imgMaximize) + kGap + imgMaximize->width() + 12});
+}
+
+void frmMain::applyMinimumSize()
+{
+    // The 500 x 400 minimum counts the frame; Qt's minimum does not.
     const QSize frameExtra = frameGeometry().size() - geometry().size();
     m_minimumFrame = frameExtra;
-    setMinimumSize(std::max(0, width - frameExtra.width()), std::max(0, 400 - frameExtra.height()));
+    setMinimumSize(std::max(0, leastWidth() - frameExtra.width()), std::max(0, 400 - frameExtra.height()));
 }
 
 void frmMain::Form_Load()
@@ -376,8 +383,14 @@ void frmMain::resizeEvent(QResizeEvent *event)
 // it): the minimum and the layout follow the frame the window has now.
 void frmMain::followFrame()
 {
-    if (frameGeometry().size() - geometry().size() != m_minimumFrame)
+    if (frameGeometry().size() - geometry().size() != m_minimumFrame) {
         applyMinimumSize();
+        // Sized before it had a frame, the window may now reach past its
+        // screen with it.
+        const QSize room = controls::screenRoom(this);
+        if (width() > room.width() || height() > room.height())
+            resize(size().boundedTo(room));
+    }
     if (frameGeometry().width() != m_laidOutFrameWidth)
         Form_Resize();
 }
@@ -428,13 +441,30 @@ void frmMain::layoutAlignedBoxes()
 void frmMain::fitTexts()
 {
     // The panels lie along the window's edges and the window lays them out
-    // itself: each is fitted on its own.
-    for (QWidget *panel : {static_cast<QWidget *>(picLeft), static_cast<QWidget *>(picColors),
-                           static_cast<QWidget *>(picStatus)})
-        controls::fitToTexts(panel);
+    // itself: each is fitted on its own, within what the screen leaves the
+    // client area, where texts past it are cut as in the dialogs.
+    const QSize before = size();
+    const QSize room = controls::screenRoom(this) - QSize(0, menuBar()->sizeHint().height());
+    controls::fitToTexts(picLeft, QSize(room.width(), room.height() - kColorsHeight - kStatusHeight));
+    controls::fitToTexts(picStatus, room);
+    // The colour bar's controls stand left of the preview, which follows
+    // the window's right edge: the window's least width, which they set,
+    // is the most the screen holds.
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int most = screen ? screen->availableGeometry().width() : QWIDGETSIZE_MAX;
+    int across = room.width();
+    for (int tries = 0; tries < 3; ++tries) {
+        controls::fitToTexts(picColors, QSize(across, room.height()));
+        const int past = leastWidth() - most;
+        if (past <= 0)
+            break;
+        across -= past;
+    }
     layoutAlignedBoxes();
     applyMinimumSize();
     Form_Resize();
+    if (isVisible() && size() != before)
+        controls::moveOnScreen(this);
 }
 
 void frmMain::Form_Resize()

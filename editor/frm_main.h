@@ -231,6 +231,8 @@ private:
     void picPalette_MouseMove(int Button, int Shift, int X, int Y);
     void buildMenus();
     void layoutAlignedBoxes();
+    // The least width the window's outer size may take.
+    int leastWidth() const;
     void applyMinimumSize();
     void followFrame();
     QWidget *messageOwner();

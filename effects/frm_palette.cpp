@@ -1,7 +1,10 @@
 #include "effects/frm_palette.h"
 
+#include "platform/controls/placed.h"
+
 #include <QEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -107,7 +110,12 @@ void frmPalette::Form_Load()
     // The strip's bottom edge, exclusive: the field's last row lies on the
     // strip's last row.
     const int bottom = topLeft.y() + strip->height();
-    move(topLeft.x(), bottom - kFieldHeight);
+    QRect field(topLeft.x(), bottom - kFieldHeight, kFieldWidth, kFieldHeight);
+    // Where that would take it past the screen's edge (a strip near the
+    // screen's right edge), it moves as little as it takes to lie on it.
+    if (const QScreen *screen = strip->screen())
+        field = controls::movedInside(field, screen->availableGeometry());
+    move(field.topLeft());
 }
 
 void frmPalette::Form_Activate()

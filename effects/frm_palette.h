@@ -22,7 +22,8 @@ namespace effects {
 
 // What the field works on, in the main window.
 struct PaletteTarget {
-    // The strip the field covers: its bottom-left corner is the field's.
+    // The strip the field covers: its bottom-left corner is the field's,
+    // as far as the screen has room for the field.
     QPointer<QWidget> strip;
     // Gets the keyboard focus back when the field closes.
     QPointer<QWidget> focusBack;

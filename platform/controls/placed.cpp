@@ -3,8 +3,10 @@
 #include "platform/controls/picture_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
@@ -18,11 +20,13 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -46,6 +50,8 @@ const char kFullText[] = "vgFullText";
 const char kSizedByLayout[] = "vgSizedByLayout";
 const char kKeepsProportions[] = "vgKeepsProportions";
 const char kSolved[] = "vgSolvedPlaces";
+const char kStaysOnScreen[] = "vgStaysOnScreen";
+const char kTitleRoom[] = "vgTitleRoom";
 
 // A pixel of air either side of a text, so that none touches the border of
 // its control; a label has no border and needs none.
@@ -469,8 +475,13 @@ struct Node {
     // At the edge in a column that is not: it stretches there, or, keeping
     // its size, stays.
     bool stretchesToEnd[2] = {false, false};
-    // A frame's title: how far it reaches from the frame's left edge.
+    // A frame's title that what stands beside it keeps clear of: how far
+    // its whole text reaches from the frame's left edge, how far the text
+    // its design was drawn for did, and how far it reaches in this solve,
+    // where the screen gives it only part of the room it lacks.
     int titleEnd = 0;
+    int titleDrawnEnd = 0;
+    int titleShownEnd = 0;
     // A container's: how its children are tied along each way.
     Ties ties[2];
 };
@@ -509,11 +520,30 @@ bool after(int a0, int aSize, int b0, int bSize)
     return a0 < b0 && (a0 + aSize) - b0 <= std::min(aSize, bSize) / 2;
 }
 
+// The part of the room they lack that the texts get, across and down: all
+// of it (1) where the screen holds it.
+struct Give {
+    double x = 1.0;
+    double y = 1.0;
+};
+
 // A need of `need` against a size of `size`, given as far as `give` (0 to
 // 1) allows.
 int given(int size, int need, double give)
 {
     return need > size ? size + int(std::floor(give * (need - size))) : size;
+}
+
+// The largest part of the room the texts lack, 0 to 1, that `fits`.
+double largestGive(const std::function<bool(double)> &fits)
+{
+    double lo = 0.0;
+    double hi = 1.0;
+    for (int i = 0; i < 16; ++i) {
+        const double mid = (lo + hi) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
 }
 
 // Edges of two controls this close are one edge of the design.
@@ -652,7 +682,8 @@ void relate(std::vector<Node> &nodes, std::size_t n, QSize size)
         frame.titleEnd = frame.room->room.left() + frame.room->text.width() + kAir;
         const QVariant designText = frame.w->property(kDesignText);
         const std::optional<TextRoom> drawn = designText.isValid() ? textRoom(frame.w, designText.toString()) : frame.room;
-        const int drawnEnd = frame.slot.left() + (drawn ? drawn->room.left() + drawn->text.width() + kAir : frame.titleEnd);
+        frame.titleDrawnEnd = drawn ? drawn->room.left() + drawn->text.width() + kAir : frame.titleEnd;
+        const int drawnEnd = frame.slot.left() + frame.titleDrawnEnd;
         const int bandTop = frame.slot.top() + frame.room->room.top();
         const int bandBottom = bandTop + std::max(frame.room->room.height(), 1);
         for (std::size_t b : kids) {
@@ -705,7 +736,7 @@ int layOut(const std::vector<Node> &nodes, std::size_t n, int way, std::vector<i
         for (const Ties::Next &p : t.next) {
             if (way == 1 && !beside(across[p.a], across[p.a] + acrossLen[p.a], across[p.b], across[p.b] + acrossLen[p.b]))
                 continue;
-            const int end = pos[p.a] + (p.title ? std::min(len[p.a], nodes[p.a].titleEnd) : len[p.a]);
+            const int end = pos[p.a] + (p.title ? std::min(len[p.a], nodes[p.a].titleShownEnd) : len[p.a]);
             raise(pos[p.b], end + std::min(p.gap, kGap));
         }
         for (const std::vector<std::size_t> &group : t.starts) {
@@ -761,9 +792,10 @@ int layOut(const std::vector<Node> &nodes, std::size_t n, int way, std::vector<i
 // its text lacks, and the controls tied to it move and stretch as
 // layOut() says, across first, then down. A child container that comes
 // out larger than it solved itself lays out its own children again at
-// that size. Each text gets the part `give` of the room it lacks. Answers
+// that size. Each text gets the part `give` of the room it lacks, across
+// and down. Answers
 // the container's size, at least `least`.
-QSize solve(std::vector<Node> &nodes, std::size_t n, double give, QSize least = {})
+QSize solve(std::vector<Node> &nodes, std::size_t n, Give give, QSize least = {})
 {
     const std::vector<std::size_t> &kids = nodes[n].kids;
     const QSize own = nodes[n].slot.size();
@@ -776,7 +808,8 @@ QSize solve(std::vector<Node> &nodes, std::size_t n, double give, QSize least = 
         inner[k] = c.container ? solve(nodes, k, give) : QSize();
         width[k] = std::max(c.slot.width(), inner[k].width());
         if (c.room && !c.keeps)
-            width[k] = given(width[k], neededWidth(c.w, *c.room), give);
+            width[k] = given(width[k], neededWidth(c.w, *c.room), give.x);
+        c.titleShownEnd = c.titleEnd > c.titleDrawnEnd ? given(c.titleDrawnEnd, c.titleEnd, give.x) : c.titleEnd;
     }
     const int W = layOut(nodes, n, 0, left, width, least.width(), left, width);
     for (std::size_t k : kids) {
@@ -789,7 +822,7 @@ QSize solve(std::vector<Node> &nodes, std::size_t n, double give, QSize least = 
         Node &c = nodes[k];
         height[k] = std::max(c.slot.height(), inner[k].height());
         if (c.room && !c.keeps)
-            height[k] = given(height[k], neededHeight(c.w, *c.room, width[k]), give);
+            height[k] = given(height[k], neededHeight(c.w, *c.room, width[k]), give.y);
     }
     const int H = layOut(nodes, n, 1, top, height, least.height(), left, width);
     for (std::size_t k : kids) {
@@ -822,7 +855,9 @@ QString cutToFit(QWidget *w, const QString &full)
     const QFontMetrics fm = w->fontMetrics();
     const bool label = qobject_cast<QLabel *>(w) != nullptr;
     const int air = label ? 0 : kAir;
-    const int across = r->room.width() - air;
+    int across = r->room.width() - air;
+    if (const QVariant titleEnd = w->property(kTitleRoom); titleEnd.isValid())
+        across = std::min(across, titleEnd.toInt() - r->room.left() - kAir);
     if (!r->wraps) {
         if (r->text.width() <= across)
             return full;
@@ -866,24 +901,126 @@ void showWholeOrCut(QWidget *w, const QString &full, bool mayCut)
         setShownText(w, shown);
 }
 
-// A window no larger than the screen it is on leaves for it.
-QSize screenRoom(QWidget *window)
+// Whether the window system draws a frame around `window`.
+bool framed(const QWidget *window)
+{
+    const Qt::WindowType type = window->windowType();
+    return !(window->windowFlags() & Qt::FramelessWindowHint) && type != Qt::Popup && type != Qt::ToolTip
+           && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+// What the frame adds to a window's size, as the window system has told it
+// so far: nothing before it has framed the window, nor while it is still
+// putting the frame around it (the frame then seems smaller than the
+// window).
+QSize frameKnown(const QWidget *window)
+{
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    return frame.width() < 0 || frame.height() < 0 ? QSize(0, 0) : frame;
+}
+
+// What the frame adds to `window`'s size: the one it has, or, before the
+// window system has framed it (before it is shown, and for a moment after),
+// the one its owner has, or else another framed window of the program: the
+// window system frames the program's windows alike.
+QSize frameAround(const QWidget *window)
+{
+    const QSize frame = frameKnown(window);
+    if (!frame.isNull() || !framed(window))
+        return frame;
+    QList<QWidget *> others = QApplication::topLevelWidgets();
+    if (const QWidget *parent = window->parentWidget())
+        others.prepend(parent->window());
+    for (const QWidget *other : others) {
+        if (other != window && framed(other) && !frameKnown(other).isNull())
+            return frameKnown(other);
+    }
+    return frame;
+}
+
+QScreen *screenOf(const QWidget *window)
 {
     QScreen *screen = window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    QSize frame = window->frameGeometry().size() - window->geometry().size();
-    // Before its first showing a window has no frame yet: it will be framed
-    // as its owner is.
-    if (frame.isNull() && !window->testAttribute(Qt::WA_WState_Created) && window->parentWidget()) {
-        const QWidget *owner = window->parentWidget()->window();
-        if (owner->testAttribute(Qt::WA_WState_Created) && !(window->windowFlags() & Qt::FramelessWindowHint))
-            frame = owner->frameGeometry().size() - owner->geometry().size();
-    }
-    return (screen->availableGeometry().size() - frame).expandedTo(QSize(1, 1));
+    return screen ? screen : QGuiApplication::primaryScreen();
 }
+
+// Keeps a window on its screen where it is shown, and again as the window
+// system frames and places it in the moment after (the frame may take it
+// past the screen's edge, or the place it was given may have counted no
+// frame): a window fitted before any of the program's windows had a frame,
+// larger with its own than the screen holds, is fitted again with it.
+// Where the user moves it afterwards is the user's choice.
+class StaysOnScreen : public QObject {
+public:
+    static void watch(QWidget *window)
+    {
+        if (!window->property(kStaysOnScreen).toBool()) {
+            window->setProperty(kStaysOnScreen, true);
+            window->installEventFilter(new StaysOnScreen(window));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShowToParent:
+            // Shown where the window's own handler placed it.
+            m_shown.start();
+            m_awaitingFrame = framed(m_window) && frameKnown(m_window).isNull();
+            if (m_awaitingFrame)
+                m_lookForFrame.start();
+            moveOnScreen(m_window);
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (settling())
+                followFrame();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    explicit StaysOnScreen(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        // The frame may come without the window moving or changing size.
+        m_lookForFrame.setInterval(20);
+        connect(&m_lookForFrame, &QTimer::timeout, this, [this] {
+            if (settling())
+                followFrame();
+            else
+                m_lookForFrame.stop();
+        });
+    }
+
+    // The window system may place a window more than once as it maps and
+    // frames it: for a moment after it is shown, the window is still being
+    // placed by the window system rather than by the user.
+    bool settling() const { return m_shown.isValid() && !m_shown.hasExpired(2000); }
+
+    void followFrame()
+    {
+        if (m_awaitingFrame && !frameKnown(m_window).isNull()) {
+            m_awaitingFrame = false;
+            m_lookForFrame.stop();
+            const QSize room = screenRoom(m_window);
+            if (m_window->property(kSolved).isValid()
+                && (m_window->width() > room.width() || m_window->height() > room.height()))
+                fitToTexts(m_window);
+        }
+        moveOnScreen(m_window);
+    }
+
+    QWidget *m_window;
+    bool m_awaitingFrame = false;
+    QElapsedTimer m_shown;
+    QTimer m_lookForFrame;
+};
 
 // Brings what reaches past the capped window's right or bottom edge back
 // inside. A text, or a container, is shortened to the edge (a text down to
@@ -967,7 +1104,40 @@ void keepsProportions(QWidget *window)
     window->setProperty(kKeepsProportions, true);
 }
 
-DesignScale fitToTexts(QWidget *unit)
+QRect movedInside(QRect outer, const QRect &area)
+{
+    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width())));
+    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())));
+    return outer;
+}
+
+QSize screenRoom(const QWidget *window)
+{
+    const QScreen *screen = screenOf(window);
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return (screen->availableGeometry().size() - frameAround(window)).expandedTo(QSize(1, 1));
+}
+
+void moveOnScreen(QWidget *window)
+{
+    const QScreen *screen = screenOf(window);
+    if (!screen)
+        return;
+    const QRect outer(window->frameGeometry().topLeft(), window->size() + frameAround(window));
+    const QRect inside = movedInside(outer, screen->availableGeometry());
+    if (inside.topLeft() != outer.topLeft())
+        window->move(inside.topLeft());
+}
+
+void keepsOnScreen(QWidget *window)
+{
+    StaysOnScreen::watch(window);
+}
+
+namespace {
+
+DesignScale fitWithin(QWidget *unit, const QSize &room)
 {
     if (unit->isWindow())
         unit->setFont(designFont());
@@ -1020,7 +1190,6 @@ DesignScale fitToTexts(QWidget *unit)
                                      ratio(neededHeight(n.w, *designRooms[i], width), n.design.height())));
     }
 
-    const QSize room = unit->isWindow() ? screenRoom(unit) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     auto fits = [&room](const QSize &solved) {
         return solved.width() <= room.width() && solved.height() <= room.height();
     };
@@ -1041,19 +1210,24 @@ DesignScale fitToTexts(QWidget *unit)
         nodes[i].slot = scaledRect(nodes[i].design, s);
     nodes[0].slot = scaledRect(QRect(QPoint(), unitDesign.size()), s);
     relate(nodes, 0, unitDesign.size());
-    QSize size = solve(nodes, 0, proportional ? 0.0 : 1.0);
+    Give give = proportional ? Give{0.0, 0.0} : Give{};
+    QSize size = solve(nodes, 0, give);
     // A window the texts would make larger than its screen gives each text
-    // the same part of the room it lacks, as much as the screen holds; the
-    // texts cut there show an ellipsis.
+    // the same part of the room it lacks, as much as the screen holds, each
+    // way on its own: across as much as the screen's width holds, then down,
+    // with wrapped texts at the width they got, as much as its height holds.
+    // A window too tall for its screen thus keeps the width its texts need.
+    // The texts cut there show an ellipsis.
     if (!proportional && !fits(size)) {
         cutsTexts = true;
-        double lo = 0.0;
-        double hi = 1.0;
-        for (int i = 0; i < 16; ++i) {
-            const double mid = (lo + hi) / 2;
-            (fits(solve(nodes, 0, mid)) ? lo : hi) = mid;
+        if (size.width() > room.width()) {
+            give.x = largestGive([&](double x) { return solve(nodes, 0, Give{x, 1.0}).width() <= room.width(); });
+            size = solve(nodes, 0, give);
         }
-        size = solve(nodes, 0, lo);
+        if (size.height() > room.height()) {
+            give.y = largestGive([&](double y) { return solve(nodes, 0, Give{give.x, y}).height() <= room.height(); });
+            size = solve(nodes, 0, give);
+        }
     }
 
     // A unit whose fit comes out as last time stays as it is, with
@@ -1088,19 +1262,43 @@ DesignScale fitToTexts(QWidget *unit)
         bringInside(nodes, unit, solvedSize, size);
     }
     for (std::size_t i = 1; i < nodes.size(); ++i) {
-        if (nodes[i].room)
-            showWholeOrCut(nodes[i].w, wholeText(nodes[i].w, shownText(nodes[i].w)), cutsTexts);
+        const Node &n = nodes[i];
+        // A frame's title cut by the screen ends where what stands beside
+        // it starts.
+        n.w->setProperty(kTitleRoom, n.titleShownEnd < n.titleEnd ? QVariant(n.titleShownEnd) : QVariant());
+        if (n.room)
+            showWholeOrCut(n.w, wholeText(n.w, shownText(n.w)), cutsTexts);
     }
+    const QSize before = unit->size();
     if (unit->isWindow() && unit->minimumSize() == unit->maximumSize())
         unit->setFixedSize(size);
     else
         unit->resize(size);
-    if (unit->isWindow())
+    if (unit->isWindow()) {
         KeepsTextsInside::of(unit)->pullInside();
+        // A shown window that the fit made larger or smaller moves as little
+        // as it takes to stay on its screen; one still to be shown does
+        // where it is shown.
+        StaysOnScreen::watch(unit);
+        if (unit->isVisible() && unit->size() != before)
+            moveOnScreen(unit);
+    }
     unit->setProperty(kScaleX, s.x);
     unit->setProperty(kScaleY, s.y);
     unit->setProperty(kSolved, solved);
     return s;
+}
+
+} // namespace
+
+DesignScale fitToTexts(QWidget *unit)
+{
+    return fitWithin(unit, unit->isWindow() ? screenRoom(unit) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+DesignScale fitToTexts(QWidget *panel, const QSize &room)
+{
+    return fitWithin(panel, room);
 }
 
 } // namespace controls

@@ -120,10 +120,14 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // span it).
 // Controls that show no text keep their scaled size but where a tie
 // stretches them.
-// A window that would be larger than its screen's available area
-// gives each text the same part of the room it lacks, as much as fits
-// there, and shows the texts it cuts with an ellipsis; their whole texts
-// stay what the language files and the next fit read.
+// A window that would be larger, with its frame, than its screen's
+// available area gives each text the same part of the room it lacks, as
+// much as fits there, across and down each on its own (a window too tall
+// for its screen keeps the width its texts need), and shows the texts it
+// cuts with an ellipsis; their whole texts stay what the language files
+// and the next fit read. A shown window that the fit makes larger or
+// smaller moves as little as it takes to lie on its screen, frame
+// included, and every fitted window keeps on its screen (keepsOnScreen()).
 // Pictures keep their pixels: a picture box without texts in it, a label
 // showing a pixmap (unless the pixmap stretches to the label) and a button
 // showing only an icon keep their size, in the middle of their scaled
@@ -136,6 +140,32 @@ QRect scaledRect(const QRect &design, DesignScale scale);
 // later fit (after a change of language) starts again from it; a fit that
 // comes out as the last one leaves the unit as its own layout made it.
 DesignScale fitToTexts(QWidget *unit);
+
+// A panel that its window lays out itself (a bar along the window's edge),
+// fitted as fitToTexts() fits a window, within `room`, the part of its
+// window's screen it may take: beyond it, its texts are cut as a window's
+// are at its screen.
+DesignScale fitToTexts(QWidget *panel, const QSize &room);
+
+// The size a window's client area may take on its screen: the screen's
+// available area less the window's frame. Before the window system has
+// framed the window, the frame its owner has counts, or else another
+// framed window of the program's.
+QSize screenRoom(const QWidget *window);
+
+// Moves `window` as little as it takes to lie, frame included, within its
+// screen's available area.
+void moveOnScreen(QWidget *window);
+
+// Keeps `window` on its screen: where it is shown, and once the window
+// system has framed it, it moves as little as it takes to lie, frame
+// included, within the screen's available area. Where the user moves it
+// afterwards it stays.
+void keepsOnScreen(QWidget *window);
+
+// `outer` moved as little as it takes to lie within `area`; one larger
+// than the area lies at its top-left corner.
+QRect movedInside(QRect outer, const QRect &area);
 
 // The text the design was drawn for on `control`, as the language engine
 // first finds it there: the font's scale is taken from it, and a longer

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -81,6 +82,48 @@ QString previewProblem(QWidget *preview)
             if (shot.pixel(x, y) != qRgb(255, 0, 0))
                 return QString("%1: a hole in the picture at %2,%3").arg(preview->objectName()).arg(x).arg(y);
     return {};
+}
+
+// Where a window lies with its frame, against its screen's free area: what
+// reaches past it, or nothing. Under a window manager the frame, and the
+// size and place the program gives the window with it, come a moment after
+// the window is shown.
+QString pastTheScreen(QWidget *window)
+{
+    const QRect screen = window->screen()->availableGeometry();
+    if (QGuiApplication::platformName() == "xcb") {
+        const bool frameless = window->windowFlags() & Qt::FramelessWindowHint;
+        (void)QTest::qWaitFor(
+            [&] {
+                return (frameless || window->frameGeometry() != window->geometry())
+                       && screen.contains(window->frameGeometry());
+            },
+            3000);
+    }
+    const QRect outer = window->frameGeometry();
+    if (screen.contains(outer))
+        return {};
+    return describePlace(window->objectName(), outer) + " with its frame, on "
+           + describePlace("a screen's free area", screen);
+}
+
+// The texts a window shows cut short, each with its whole text.
+QStringList textsCutShort(QWidget *window)
+{
+    QStringList cut;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        QString shown;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            shown = label->text();
+        else if (auto *box = qobject_cast<QGroupBox *>(w))
+            shown = box->title();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            shown = button->text();
+        const QString whole = controls::wholeText(w, shown);
+        if (whole != shown)
+            cut << QString("%1 shows \"%2\" of \"%3\"").arg(w->objectName(), shown, whole);
+    }
+    return cut;
 }
 
 // A small window with one label, laid out by its own resize handler when
@@ -479,6 +522,8 @@ private slots:
             name.replace(QRegularExpression("[^a-z0-9.-]+"), "-");
             QVERIFY(shown->grab().save(QDir(folder).filePath(name)));
         }
+        const QString past = pastTheScreen(shown);
+        QVERIFY2(past.isEmpty(), qPrintable(past));
         const QRect screen = shown->screen()->availableGeometry();
         const QSize outer = shown->frameGeometry().size();
         QVERIFY2(outer.width() <= screen.width() && outer.height() <= screen.height() && outer.width() <= 1280
@@ -503,6 +548,167 @@ private slots:
         QCOMPARE(shown->childAt(press->mapTo(shown, middle)), press);
         QTest::mouseClick(press, Qt::LeftButton, {}, middle);
         QTRY_VERIFY(!shown->isVisible());
+    }
+
+    // The print dialog, taller at design than a screen of 600 pixels,
+    // opened from the file menu: with its frame on the screen the test runs
+    // on (the test's entries run it at 1280 x 1024, 1024 x 768, 800 x 600
+    // and 1024 x 600, with and without a window manager), and too tall for
+    // it, it keeps the width its texts need: a text is cut only where the
+    // screen's width is taken.
+    void printStaysOnTheScreenWithItsTexts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("English") << QString(VG_SOURCE_DIR "/Lang/English.lng");
+        QTest::newRow("German") << QString(VG_SOURCE_DIR "/tests/fixtures/lang/Deutsch.lng");
+    }
+    void printStaysOnTheScreenWithItsTexts()
+    {
+        QFETCH_GLOBAL(QString, languageFile);
+        if (!languageFile.isEmpty())
+            QSKIP("the languages are the rows'");
+        QFETCH(QString, file);
+        if (!QFileInfo::exists(file))
+            QSKIP("no such language file in this tree");
+        QFile chosen(file);
+        QVERIFY(chosen.open(QIODevice::ReadOnly));
+        startWithLanguage(QFileInfo(file).fileName(), chosen.readAll());
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+
+        QString past;
+        QStringList cut;
+        QStringList problems;
+        int width = 0;
+        int screenWidth = 0;
+        testing_modal::ModalScript script;
+        script.then([&](QWidget *modal) {
+            auto *dlg = qobject_cast<dialogs::frmPrint *>(modal);
+            if (!dlg)
+                return false;
+            past = pastTheScreen(dlg);
+            cut = textsCutShort(dlg);
+            problems = cutTexts(dlg) + textsOutside(dlg);
+            width = dlg->frameGeometry().width();
+            screenWidth = dlg->screen()->availableGeometry().width();
+            QMetaObject::invokeMethod(dlg->cmdQuit, "click", Qt::QueuedConnection);
+            return true;
+        });
+        m_main->mnuFile[10]->trigger();
+        QVERIFY(script.done());
+        QVERIFY2(past.isEmpty(), qPrintable(past));
+        QVERIFY2(cut.isEmpty() || width == screenWidth,
+                 qPrintable(QString("%1 px wide on a screen of %2 px: %3").arg(width).arg(screenWidth).arg(cut.join("; "))));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
+    // The main window with a colour-bar label longer than the screen holds,
+    // opened as the program opens it: within the screen with its frame, the
+    // label cut to what it has room for, and never wider than the screen,
+    // however the user resizes it.
+    void mainWindowStaysOnTheScreen_data()
+    {
+        QTest::addColumn<int>("letters");
+        QTest::addColumn<bool>("cutOnEveryScreen");
+        QTest::newRow("84 letters") << 84 << false;
+        QTest::newRow("254 letters, the most a language file holds") << 254 << true;
+    }
+    void mainWindowStaysOnTheScreen()
+    {
+        QFETCH_GLOBAL(QString, languageFile);
+        if (!languageFile.isEmpty())
+            QSKIP("the text lengthened is a French one");
+        QFETCH(int, letters);
+        QFETCH(bool, cutOnEveryScreen);
+        QString label = QStringLiteral("Couleur transparente");
+        while (label.size() < letters)
+            label += QStringLiteral(" et transparente");
+        label.truncate(letters);
+        QFile file(m_program->filePath("Lang/Long.lng"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[frmMain]\r\nLabel1.Caption=" + label.toLatin1() + "\r\n");
+        file.close();
+        platform::SettingsStore().setString("FILES", "LNG", file.fileName());
+        m_main = std::make_unique<frmMain>();
+        // The splash loads the main window; closed, it shows it.
+        auto *splash = new app::FrmSplash(*m_main);
+        splash->Form_Load();
+        splash->show();
+        splash->close();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        const QString past = pastTheScreen(m_main.get());
+        QVERIFY2(past.isEmpty(), qPrintable(past));
+        // Whole, or cut with an ellipsis where the screen has no more room.
+        const QString shownLabel = m_main->Label1->text();
+        QCOMPARE(controls::wholeText(m_main->Label1, shownLabel), label);
+        QVERIFY2(shownLabel == label || (shownLabel.endsWith(QChar(0x2026)) && label.startsWith(shownLabel.chopped(1))),
+                 qPrintable(shownLabel));
+        if (cutOnEveryScreen)
+            QVERIFY2(shownLabel != label, "a label wider than any screen shown whole");
+        const QSize frame = m_main->frameGeometry().size() - m_main->geometry().size();
+        const int screenWidth = m_main->screen()->availableGeometry().width();
+        QVERIFY2(m_main->minimumWidth() + frame.width() <= screenWidth,
+                 qPrintable(QString("at least %1 px wide with its frame on a screen of %2 px")
+                                .arg(m_main->minimumWidth() + frame.width())
+                                .arg(screenWidth)));
+        const QStringList problems = cutTexts(m_main.get()) + textsOutside(m_main.get());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+        // The preview and the grip stay on the window, right of the label.
+        for (QWidget *w : {static_cast<QWidget *>(m_main->picSmallIcon), static_cast<QWidget *>(m_main->imgMaximize)}) {
+            const QRect placed(w->mapTo(m_main->client, QPoint(0, 0)), w->size());
+            QVERIFY2(m_main->client->rect().contains(placed), qPrintable(describePlace(w->objectName(), placed)));
+        }
+        QVERIFY(m_main->picSmallIcon->x() > m_main->Label1->geometry().right());
+    }
+
+    // A window that grows once it is shown moves as little as it takes to
+    // lie on the screen with its frame: the import dialog, fitted when it
+    // is activated, with a label far longer than the screen holds, and the
+    // main window, at the screen's right edge, when a language with a
+    // longer colour-bar label is chosen in its menu.
+    void windowGrownOnceShownMovesOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("import") << "import";
+        QTest::newRow("main window") << "main window";
+    }
+    void windowGrownOnceShownMovesOnTheScreen()
+    {
+        QFETCH_GLOBAL(QString, languageFile);
+        if (!languageFile.isEmpty())
+            QSKIP("the texts lengthened are French ones");
+        QFETCH(QString, window);
+        std::unique_ptr<QWidget> owned;
+        QWidget *shown = nullptr;
+        QSize before;
+        if (window == "import") {
+            startIn("frmImport", {{"Label3", "Gauche " + QString(180, u'X') + " :"}});
+            m_beforeActivation = [&before](QWidget *dlg) { before = dlg->size(); };
+            shown = open("import", owned);
+            m_beforeActivation = nullptr;
+            QVERIFY(shown);
+        } else {
+            QFile wide(m_program->filePath("Lang/Wide.lng"));
+            QVERIFY(wide.open(QIODevice::WriteOnly));
+            wide.write("[frmMain]\r\nLabel1.Caption=Couleur transparente du dessin en cours :\r\n");
+            wide.close();
+            m_main = std::make_unique<frmMain>();
+            m_main->Form_Load();
+            m_main->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+            shown = m_main.get();
+            const QRect screen = shown->screen()->availableGeometry();
+            QVERIFY(pastTheScreen(shown).isEmpty());
+            shown->move(screen.right() + 1 - shown->frameGeometry().width(), shown->y());
+            QTRY_COMPARE(shown->frameGeometry().right(), screen.right());
+            before = shown->size();
+            choose(QStringLiteral("Wide.lng"));
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QVERIFY2(shown->width() > before.width(), qPrintable(QString("%1 px wide, %2 before").arg(shown->width()).arg(before.width())));
+        const QString past = pastTheScreen(shown);
+        QVERIFY2(past.isEmpty(), qPrintable(past));
+        if (shown != m_main.get())
+            shown->hide();
     }
 
     // A text cut to the screen stays whole for the language files: the

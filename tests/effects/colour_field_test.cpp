@@ -148,6 +148,29 @@ private slots:
         QCOMPARE(field->frameGeometry().bottomLeft(), stripBottomLeft());
     }
 
+    // Beside a main window at the screen's right edge the field would reach
+    // past it: it opens on the screen, moved left by as much, its bottom
+    // still on the strip's.
+    void opensOnTheScreen()
+    {
+        const QRect screen = m_window->screen()->availableGeometry();
+        m_window->move(screen.right() + 1 - m_window->frameGeometry().width(), m_window->y());
+        QTRY_COMPARE(m_window->frameGeometry().right(), screen.right());
+        QVERIFY(stripBottomLeft().x() + frmPalette::kFieldWidth > screen.right() + 1);
+        frmPalette *field = open();
+        QVERIFY(field);
+        QVERIFY2(screen.contains(field->frameGeometry()),
+                 qPrintable(QString("the field at %1,%2 %3 x %4 on a screen of %5 x %6")
+                                .arg(field->frameGeometry().x())
+                                .arg(field->frameGeometry().y())
+                                .arg(field->frameGeometry().width())
+                                .arg(field->frameGeometry().height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        QCOMPARE(field->frameGeometry().right(), screen.right());
+        QCOMPARE(field->frameGeometry().bottom(), stripBottomLeft().y());
+    }
+
 private:
     frmPalette *open()
     {
