@@ -753,11 +753,10 @@ int layOut(const std::vector<Node> &nodes, std::size_t n, int way, std::vector<i
             for (std::size_t k : group) {
                 const int end = endOf(nodes[k].slot, way) + shift;
                 const std::size_t column = nodes[k].column[way];
-                const bool stretches = !nodes[k].keeps
-                                       && (nodes[k].spans[way]
-                                           || (column != 0 && std::any_of(group.begin(), group.end(), [&](std::size_t o) {
-                                                  return o != k && nodes[o].column[way] == column;
-                                              })));
+                // One that stands in a column keeps its first edge with the
+                // column and stretches: moving it would move the column,
+                // and what follows the column, on again.
+                const bool stretches = !nodes[k].keeps && (nodes[k].spans[way] || column != 0);
                 if (stretches)
                     raise(len[k], end - pos[k]);
                 else

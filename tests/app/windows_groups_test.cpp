@@ -9,10 +9,12 @@
 #include "../support/program_windows.h"
 #include "../temporary_program.h"
 #include "../support/window_checks.h"
+#include "platform/controls/placed.h"
 #include "platform/ini/settings_store.h"
 #include "platform/lang/modtrans.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -115,6 +117,45 @@ private slots:
     //               in French (a picture: in its middle, as in French)
     //   on a b      a lies on b
     //   clear a b   the title of the frame a stays clear of b
+    // A wide label over a short one and a box beside it: the wide one
+    // shares its left edge with the short one and its right edge with the
+    // box. Whichever text grows, the window grows by what that row needs,
+    // and the edges stay shared: the ties never push one another on.
+    void tiedEdgesGrowOnlyAsFarAsTheTexts_data()
+    {
+        QTest::addColumn<QString>("longer");
+        QTest::newRow("the box beside") << "C";
+        QTest::newRow("the short label") << "B";
+        QTest::newRow("the wide label") << "A";
+    }
+    void tiedEdgesGrowOnlyAsFarAsTheTexts()
+    {
+        QFETCH(QString, longer);
+        QWidget window;
+        window.setFont(controls::designFont());
+        window.resize(300, 70);
+        QLabel *a = controls::plainLabel(&window, "A", "Titre", QRect(10, 10, 150, 20));
+        QLabel *b = controls::plainLabel(&window, "B", "Nom", QRect(10, 40, 60, 20));
+        QLabel *c = controls::plainLabel(&window, "C", "Valeur", QRect(80, 40, 80, 20));
+        for (QLabel *label : {a, b, c}) {
+            controls::keepDesignText(label, label->text());
+            if (label->objectName() == longer)
+                label->setText(QString(60, QLatin1Char('m')));
+        }
+        controls::fitToTexts(&window);
+        const int need = window.fontMetrics().horizontalAdvance(QString(60, QLatin1Char('m')));
+        QVERIFY2(controls::wholeText(a, a->text()) == a->text() && controls::wholeText(b, b->text()) == b->text()
+                     && controls::wholeText(c, c->text()) == c->text(),
+                 "a text was cut");
+        QCOMPARE(a->x(), b->x());
+        QCOMPARE(a->x() + a->width(), c->x() + c->width());
+        QVERIFY2(c->x() >= b->x() + b->width(), "the box covers the label before it");
+        // Where the longer text stands, with the design's gaps and margins.
+        const int reach = longer == "A" ? 10 + need : longer == "B" ? 10 + need + 10 + 80 : 10 + 60 + 10 + need;
+        QVERIFY2(window.width() <= reach + 10 + 2,
+                 qPrintable(QString("%1 px wide where the texts need %2").arg(window.width()).arg(reach + 10)));
+    }
+
     void longerTextKeepsTheDesign_data()
     {
         QTest::addColumn<QString>("window");
