@@ -225,13 +225,13 @@ void frmExtract::drawCell(int x, int y, const std::function<bool(Surface &)> &dr
 QString frmExtract::refusal(const QString &path, const platform::pe::IconSet &icons) const
 {
     using platform::pe::IconListing;
-    const QString name = platform::shownName(QFileInfo(path).fileName());
     // One too large to read is one that cannot be read, as one the system
     // refuses: no white picture comes from it.
     if (icons.listing() == IconListing::Unreadable) {
         const QString why = icons.error().isEmpty() ? QString::fromUtf8("il est tronqué ou endommagé.") : icons.error();
-        return platform::cannotReadText(name, why);
+        return platform::cannotReadText(QFileInfo(path).fileName(), why);
     }
+    const QString name = platform::shownName(QFileInfo(path).fileName());
     if (icons.listing() == IconListing::Limited && icons.count() == 0)
         return QString::fromUtf8("Le fichier « %1 » ne peut pas être lu :\nil a trop d'entrées pour que ses icônes "
                                  "soient listées.")

@@ -35,9 +35,10 @@ public:
     // only places Qt's own settings again: in our folder when the run writes
     // its settings and QtProject.conf there is missing or a regular file
     // within the store's limit, else nowhere (nothing read, nothing made),
-    // so that no dialog waits on a FIFO there. Call it before the first
-    // store is used and before each dialog is built; tests call it with a
-    // temporary folder.
+    // so that no dialog waits on a FIFO there (what stands there is seen as
+    // the dialog is built: one put there while it is open is not). Call it
+    // before the first store is used and before each dialog is built; tests
+    // call it with a temporary folder.
     static void useConfigHome(const QString &configHome = {});
 
     // The folder that holds the store's file.
