@@ -955,7 +955,12 @@ public:
     {
         if (!window->property(kStaysOnScreen).toBool()) {
             window->setProperty(kStaysOnScreen, true);
-            window->installEventFilter(new StaysOnScreen(window));
+            auto *watcher = new StaysOnScreen(window);
+            window->installEventFilter(watcher);
+            // A window first fitted once shown (the import dialog, at its
+            // activation) is still being framed and placed.
+            if (window->isVisible())
+                watcher->settle();
         }
     }
 
@@ -965,11 +970,7 @@ protected:
         switch (event->type()) {
         case QEvent::ShowToParent:
             // Shown where the window's own handler placed it.
-            m_shown.start();
-            m_awaitingFrame = framed(m_window) && frameKnown(m_window).isNull();
-            if (m_awaitingFrame)
-                m_lookForFrame.start();
-            moveOnScreen(m_window);
+            settle();
             break;
         case QEvent::Move:
         case QEvent::Resize:
@@ -987,7 +988,8 @@ private:
         : QObject(window)
         , m_window(window)
     {
-        // The frame may come without the window moving or changing size.
+        // The frame, and where the window system puts it, may come without
+        // the window moving or changing size.
         m_lookForFrame.setInterval(20);
         connect(&m_lookForFrame, &QTimer::timeout, this, [this] {
             if (settling())
@@ -997,16 +999,30 @@ private:
         });
     }
 
+    void settle()
+    {
+        m_shown.start();
+        m_awaitingFrame = framed(m_window) && frameKnown(m_window).isNull();
+        if (m_awaitingFrame)
+            m_lookForFrame.start();
+        moveOnScreen(m_window);
+    }
+
     // The window system may place a window more than once as it maps and
-    // frames it: for a moment after it is shown, the window is still being
-    // placed by the window system rather than by the user.
-    bool settling() const { return m_shown.isValid() && !m_shown.hasExpired(2000); }
+    // frames it: until a moment after its frame has come (on a busy machine
+    // that may be seconds after it is shown), the window is still being
+    // placed by the window system rather than by the user. A window whose
+    // frame never comes is left after a while.
+    bool settling() const
+    {
+        return m_shown.isValid() && !m_shown.hasExpired(m_awaitingFrame ? 10000 : 2000);
+    }
 
     void followFrame()
     {
         if (m_awaitingFrame && !frameKnown(m_window).isNull()) {
             m_awaitingFrame = false;
-            m_lookForFrame.stop();
+            m_shown.restart();
             const QSize room = screenRoom(m_window);
             if (m_window->property(kSolved).isValid()
                 && (m_window->width() > room.width() || m_window->height() > room.height()))
